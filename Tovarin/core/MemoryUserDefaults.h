@@ -9,7 +9,9 @@ class MemoryUserDefaults : public UserDefaults
 {
 public:
     MemoryUserDefaults() = default;
-    explicit MemoryUserDefaults(QVariantMap values) : m_values(std::move(values)) { }
+    explicit MemoryUserDefaults(QVariantMap values)
+        : m_values(std::move(values))
+    { }
 
     [[nodiscard]] QVariant object(const QString &key) const override { return m_values.value(key); }
     [[nodiscard]] const QVariantMap &values() const { return m_values; }

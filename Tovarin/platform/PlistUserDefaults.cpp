@@ -21,7 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int lockTimeoutMs = 5000;
+// A lock left by a process killed before it could write its id into the lock file is only known
+// to be stale by its age. No write holds the lock for nearly this long.
+constexpr int staleLockMs = 5000;
+constexpr int lockTimeoutMs = 8000;
 
 void writeToStandardError(const QString &line)
 {
@@ -34,7 +37,8 @@ void writeToStandardError(const QString &line)
 bool syncFolder(const QString &folder)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -48,9 +52,9 @@ bool syncFolder(const QString &folder)
 
 } // namespace
 
-PlistUserDefaults::PlistUserDefaults(QString filePath) : PlistUserDefaults(std::move(filePath), {})
-{
-}
+PlistUserDefaults::PlistUserDefaults(QString filePath)
+    : PlistUserDefaults(std::move(filePath), {})
+{ }
 
 PlistUserDefaults::PlistUserDefaults(QString filePath, Options options)
     : m_filePath(std::move(filePath))
@@ -69,8 +73,8 @@ PlistUserDefaults::PlistUserDefaults(QString filePath, Options options)
         break;
     case ReadOutcome::Unreadable:
         m_persistent = false;
-        report(u"cannot read %1 (%2); settings are kept in memory for this run and not saved"_s
-                       .arg(m_filePath, disk.problem));
+        report(u"cannot read %1 (%2); settings are kept in memory for this run and not saved"_s.arg(
+            m_filePath, disk.problem));
         break;
     }
     if (m_persistent)
@@ -91,7 +95,7 @@ PlistUserDefaults::~PlistUserDefaults()
 QString PlistUserDefaults::standardFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + u"/tovarin/defaults.plist"_s;
+        + u"/tovarin/defaults.plist"_s;
 }
 
 QVariant PlistUserDefaults::object(const QString &key) const
@@ -153,8 +157,8 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         disk.outcome = file.error() == QFileDevice::OpenError && !file.exists()
-                ? ReadOutcome::Missing
-                : ReadOutcome::Unreadable;
+            ? ReadOutcome::Missing
+            : ReadOutcome::Unreadable;
         disk.problem = file.errorString();
         return disk;
     }
@@ -182,14 +186,13 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
 
 bool PlistUserDefaults::moveAside(const QString &reason) const
 {
-    const QString stamp
-            = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     QString target = m_filePath + u".corrupt-"_s + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = m_filePath + u".corrupt-"_s + stamp + u'-' + QString::number(n);
     if (QFile::rename(m_filePath, target)) {
-        report(u"%1 is not a readable settings file (%2); moved it to %3 and started afresh"_s
-                       .arg(m_filePath, reason, target));
+        report(u"%1 is not a readable settings file (%2); moved it to %3 and started afresh"_s.arg(
+            m_filePath, reason, target));
         return true;
     }
     report(u"%1 is not a readable settings file (%2) and could not be moved aside; it is left "
@@ -204,6 +207,7 @@ QString PlistUserDefaults::writeMerged(const QVariantMap &changes, QVariantMap *
         return u"cannot create folder %1"_s.arg(folder);
 
     QLockFile lock(m_filePath + u".lock"_s);
+    lock.setStaleLockTime(staleLockMs);
     if (!lock.tryLock(lockTimeoutMs)) {
         return lock.error() == QLockFile::LockFailedError ? u"another process holds the lock"_s
                                                           : u"cannot create the lock file"_s;
@@ -264,8 +268,9 @@ void PlistUserDefaults::writerLoop()
         const QString problem = writeMerged(batch, &merged);
         // One line for a run of failures, not one per retry.
         if (!problem.isEmpty() && !failing) {
-            report(u"cannot save settings to %1 (%2); keeping them in memory and trying again"_s
-                           .arg(m_filePath, problem));
+            report(
+                u"cannot save settings to %1 (%2); keeping them in memory and trying again"_s.arg(
+                    m_filePath, problem));
         }
         lock.lock();
         failing = !problem.isEmpty();

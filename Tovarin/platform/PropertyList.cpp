@@ -46,7 +46,7 @@ std::optional<double> parseReal(const QString &text)
 std::optional<QDateTime> parseDate(const QString &text)
 {
     static const QRegularExpression pattern(
-            u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})Z$"_s);
+        u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})Z$"_s);
     const auto m = pattern.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -70,7 +70,9 @@ std::optional<QByteArray> parseData(const QString &text)
 class Parser
 {
 public:
-    explicit Parser(const QByteArray &document) : m_xml(document) { }
+    explicit Parser(const QByteArray &document)
+        : m_xml(document)
+    { }
 
     PropertyList::ParseResult run()
     {
@@ -198,9 +200,9 @@ private:
         QVariantMap map;
         while (nextStartElement()) {
             if (m_xml.name() != u"key")
-                return fail(u"line %1: <dict> holds <%2> where a <key> belongs"_s
-                                    .arg(m_xml.lineNumber())
-                                    .arg(m_xml.name()));
+                return fail(
+                    u"line %1: <dict> holds <%2> where a <key> belongs"_s.arg(m_xml.lineNumber())
+                        .arg(m_xml.name()));
             const QString key = m_xml.readElementText();
             if (m_xml.hasError())
                 return fail(xmlError());
@@ -241,7 +243,8 @@ private:
     QString m_error;
 };
 
-// XML 1.0 cannot carry most control characters; a string holding one would make the file unreadable.
+// XML 1.0 cannot carry most control characters; a string holding one would make the file
+// unreadable.
 QString xmlSafe(const QString &text)
 {
     QString out = text;
@@ -291,8 +294,7 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v)
         w.writeTextElement(u"real"_s, formatReal(v.toDouble()));
         return;
     case QMetaType::QDateTime:
-        w.writeTextElement(u"date"_s,
-                           v.toDateTime().toUTC().toString(u"yyyy-MM-ddTHH:mm:ssZ"_s));
+        w.writeTextElement(u"date"_s, v.toDateTime().toUTC().toString(u"yyyy-MM-ddTHH:mm:ssZ"_s));
         return;
     case QMetaType::QByteArray:
         w.writeTextElement(u"data"_s, QString::fromLatin1(v.toByteArray().toBase64()));

@@ -25,7 +25,8 @@ constexpr int maxDepth = 64;
 
 struct ParseResult
 {
-    std::optional<QVariantMap> root; // set when the document is a well-formed plist with a dict root
+    std::optional<QVariantMap>
+        root; // set when the document is a well-formed plist with a dict root
     QString error;
 };
 

@@ -20,7 +20,8 @@ extern "C" void onTerminationSignal(int number)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+TerminationSignals::TerminationSignals(QObject *parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
@@ -46,7 +47,9 @@ TerminationSignals::~TerminationSignals()
 
 #else
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) { }
+TerminationSignals::TerminationSignals(QObject *parent)
+    : QObject(parent)
+{ }
 TerminationSignals::~TerminationSignals() = default;
 
 #endif

@@ -1,0 +1,86 @@
+// What a settings write costs the UI thread, and how long until it is on disk.
+#include "PlistUserDefaults.h"
+#include "PropertyList.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QVariant onDisk(const QString &path, const QString &key)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const auto parsed = PropertyList::parse(f.readAll());
+    return parsed.root ? parsed.root->value(key) : QVariant();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tovarin/defaults.plist"_s);
+    QTextStream out(stdout);
+    PlistUserDefaults store(path);
+
+    // A store of the size the game keeps, plus some favourites.
+    QStringList favourites;
+    for (int i = 0; i < 50; ++i)
+        favourites << u"Never have I ever done thing number %1"_s.arg(i);
+    store.setStringList(u"FavoriteQuestions"_s, favourites);
+    store.sync();
+
+    constexpr int writes = 20000;
+    std::vector<double> costs;
+    costs.reserve(writes);
+    QElapsedTimer timer;
+    for (int i = 0; i < writes; ++i) {
+        timer.start();
+        store.setInteger(u"review_questionCount"_s, i);
+        costs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    store.sync();
+
+    // Time from a write to the file holding it, with no quit or signal to hurry it.
+    constexpr int landings = 8;
+    std::vector<double> toDisk;
+    for (int i = 0; i < landings; ++i) {
+        const qint64 value = 1'000'000 + i;
+        timer.start();
+        store.setInteger(u"review_questionCount"_s, value);
+        while (onDisk(path, u"review_questionCount"_s).toLongLong() != value) { }
+        toDisk.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    std::vector<double> syncs;
+    for (int i = 0; i < 50; ++i) {
+        store.setInteger(u"review_questionCount"_s, i);
+        timer.start();
+        store.sync();
+        syncs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    out << "store.write_ui_median_us " << median(costs) << '\n';
+    out << "store.write_ui_max_us " << *std::max_element(costs.begin(), costs.end()) << '\n';
+    out << "store.write_to_disk_median_ms " << median(toDisk) << '\n';
+    out << "store.write_to_disk_max_ms " << *std::max_element(toDisk.begin(), toDisk.end()) << '\n';
+    out << "store.sync_median_ms " << median(syncs) << '\n';
+    return 0;
+}

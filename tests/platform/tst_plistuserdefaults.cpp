@@ -1,0 +1,352 @@
+#include "PlistUserDefaults.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <mutex>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Collects what the store tells the user; the writer thread reports too.
+class Lines
+{
+public:
+    PlistUserDefaults::Reporter reporter()
+    {
+        return [this](const QString &line) {
+            std::lock_guard lock(m_mutex);
+            m_lines.append(line);
+        };
+    }
+    QStringList all() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_lines;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QVariantMap parsedFile(const QString &path)
+{
+    return PropertyList::parse(readAll(path))
+        .root.value_or(QVariantMap { { u"<unparsable>"_s, 1 } });
+}
+
+QStringList corruptCopies(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.dir().entryList({ info.fileName() + u".corrupt-*"_s }, QDir::Files);
+}
+
+// Simulates a full disk: writes beyond this many bytes fail with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old {};
+};
+
+const QStringList gameKeys = {
+    u"hasCompletedOnboarding"_s,
+    u"hapticsEnabled"_s,
+    u"FavoriteQuestions"_s,
+    u"review_installDate"_s,
+    u"review_questionCount"_s,
+    u"review_promptedAfterOnboarding"_s,
+    u"review_promptedAfterTenQuestions"_s,
+    u"review_promptedOnSecondDay"_s,
+    u"review_lastPromptDate"_s,
+};
+
+} // namespace
+
+class TestPlistUserDefaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Lines *m_lines = nullptr;
+    std::unique_ptr<Lines> m_linesStorage;
+
+    QString path() const { return m_dir->filePath(u"tovarin/defaults.plist"_s); }
+    std::unique_ptr<PlistUserDefaults> open(std::chrono::milliseconds delay = std::chrono::hours(1))
+    {
+        return std::make_unique<PlistUserDefaults>(path(),
+            PlistUserDefaults::Options {
+                delay, std::chrono::milliseconds(0), m_lines->reporter() });
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_linesStorage = std::make_unique<Lines>();
+        m_lines = m_linesStorage.get();
+    }
+
+    void writesAreReadAtOnceAndKept()
+    {
+        const QDateTime when(QDate(2070, 1, 1), QTime(0, 0, 1, 999), Qt::UTC);
+        {
+            auto store = open();
+            store->setBool(u"b"_s, true);
+            store->setInteger(u"i"_s, std::numeric_limits<qint64>::min());
+            store->setDate(u"d"_s, when);
+            store->setString(u"s"_s, u"‘hi’"_s);
+            store->setStringList(u"l"_s, { u"x"_s, u"x"_s });
+            // Visible before anything reaches the disk.
+            QVERIFY(!QFile::exists(path()));
+            QCOMPARE(store->boolValue(u"b"_s), true);
+            QCOMPARE(store->integer(u"i"_s), std::numeric_limits<qint64>::min());
+            QCOMPARE(store->date(u"d"_s), when.addMSecs(-999));
+            QCOMPARE(store->object(u"s"_s), QVariant(u"‘hi’"_s));
+            QCOMPARE(store->array(u"l"_s), QVariantList({ u"x"_s, u"x"_s }));
+            QVERIFY(store->sync());
+        }
+        auto again = open();
+        QCOMPARE(again->boolValue(u"b"_s), true);
+        QCOMPARE(again->integer(u"i"_s), std::numeric_limits<qint64>::min());
+        QCOMPARE(again->date(u"d"_s), when.addMSecs(-999));
+        QCOMPARE(again->object(u"s"_s), QVariant(u"‘hi’"_s));
+        QCOMPARE(again->array(u"l"_s), QVariantList({ u"x"_s, u"x"_s }));
+        QCOMPARE(m_lines->all(), QStringList());
+    }
+
+    void writeLandsWithoutBeingAsked()
+    {
+        auto store = open(std::chrono::milliseconds(50));
+        store->setInteger(u"review_questionCount"_s, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(parsedFile(path()).value(u"review_questionCount"_s),
+            QVariant::fromValue<qint64>(3), 20000);
+    }
+
+    void destructionWritesPendingChanges()
+    {
+        open()->setBool(u"hasCompletedOnboarding"_s, true);
+        QCOMPARE(parsedFile(path()).value(u"hasCompletedOnboarding"_s), QVariant(true));
+    }
+
+    void unknownValuesSurvive()
+    {
+        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        const QVariantMap before = parsedFile(path());
+        QCOMPARE(before.size(), 10);
+        {
+            auto store = open();
+            store->setBool(u"hasCompletedOnboarding"_s, true);
+            QVERIFY(store->sync());
+            store->setInteger(u"review_questionCount"_s, 1);
+        }
+        QVariantMap expected = before;
+        expected.insert(u"hasCompletedOnboarding"_s, true);
+        expected.insert(u"review_questionCount"_s, QVariant::fromValue<qint64>(1));
+        QCOMPARE(parsedFile(path()), expected);
+        const QByteArray bytes = readAll(path());
+        QVERIFY(bytes.contains("<integer>010</integer>"));
+        QVERIFY(bytes.contains("<integer>18446744073709551616</integer>"));
+        QVERIFY(bytes.contains("<date>yesterday</date>"));
+    }
+
+    // Wrong types read as the default, and stay as they are through every rewrite.
+    void wrongTypesAreLeftAlone()
+    {
+        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/wrong-types.plist"))));
+        const QVariantMap before = parsedFile(path());
+        QCOMPARE(before.keys(), [] {
+            auto k = gameKeys;
+            k.sort();
+            return k;
+        }());
+        auto store = open();
+        for (const QString &key : gameKeys)
+            QVERIFY(store->object(key).isValid());
+        // Each key read the way the game reads it.
+        QCOMPARE(store->array(u"FavoriteQuestions"_s), std::nullopt);
+        QCOMPARE(store->boolValue(u"hapticsEnabled"_s), false);
+        QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), false);
+        QCOMPARE(store->date(u"review_installDate"_s), std::nullopt);
+        QCOMPARE(store->date(u"review_lastPromptDate"_s), std::nullopt);
+        QCOMPARE(store->boolValue(u"review_promptedAfterOnboarding"_s), false);
+        QCOMPARE(store->boolValue(u"review_promptedAfterTenQuestions"_s), false);
+        QCOMPARE(store->boolValue(u"review_promptedOnSecondDay"_s), false);
+        QCOMPARE(store->integer(u"review_questionCount"_s), 0);
+        store->setBool(u"unrelated"_s, true);
+        QVERIFY(store->sync());
+        QVariantMap after = parsedFile(path());
+        after.remove(u"unrelated"_s);
+        QCOMPARE(after, before);
+        QCOMPARE(corruptCopies(path()), QStringList());
+        QCOMPARE(m_lines->all(), QStringList());
+    }
+
+    void badFileIsMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("NUL bytes") << QByteArray(4096, '\0');
+        QTest::addRow("truncated XML") << readAll(QFINDTESTDATA("fixtures/truncated.plist"));
+        QTest::addRow("binary garbage") << QByteArray("\x7f"
+                                                      "ELF\x02\x01\x01\x00\xff\xfe",
+            10)
+                                               .repeated(50);
+        QTest::addRow("root array") << readAll(QFINDTESTDATA("fixtures/root-array.plist"));
+        QTest::addRow("100000-deep nesting") << "<plist><dict><key>k</key>"
+                + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
+                + "</dict></plist>";
+        QTest::addRow("9 MiB") << "<plist><dict><key>k</key><string>" + QByteArray(9 << 20, 'a')
+                + "</string></dict></plist>";
+    }
+
+    void badFileIsMovedAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(writeAll(path(), bytes));
+        auto store = open();
+        QVERIFY(store->isPersistent());
+        QCOMPARE(store->object(u"k"_s), QVariant());
+        QCOMPARE(store->object(u"hasCompletedOnboarding"_s), QVariant());
+
+        const QStringList copies = corruptCopies(path());
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies.first().contains(QRegularExpression(u"corrupt-\\d{8}T\\d{6}Z$"_s)));
+        QCOMPARE(readAll(QFileInfo(path()).dir().filePath(copies.first())), bytes);
+        QCOMPARE(m_lines->all().size(), 1);
+        QVERIFY(m_lines->all().first().contains(copies.first()));
+
+        store->setBool(u"hasCompletedOnboarding"_s, true);
+        QVERIFY(store->sync());
+        QCOMPARE(parsedFile(path()), QVariantMap({ { u"hasCompletedOnboarding"_s, true } }));
+    }
+
+    void secondBadFileKeepsTheFirst()
+    {
+        QVERIFY(writeAll(path(), "first"));
+        open();
+        QVERIFY(writeAll(path(), "second"));
+        open();
+        QStringList copies = corruptCopies(path());
+        QCOMPARE(copies.size(), 2);
+        QStringList contents;
+        for (const QString &name : copies)
+            contents << QString::fromLatin1(readAll(QFileInfo(path()).dir().filePath(name)));
+        contents.sort();
+        QCOMPARE(contents, QStringList({ u"first"_s, u"second"_s }));
+    }
+
+    // Root can read any file, so a folder stands in the file's place to make it unreadable.
+    void unreadableFileIsNeverWrittenOver()
+    {
+        QVERIFY(QDir().mkpath(path()));
+        QVERIFY(writeAll(path() + u"/inside"_s, "keep me"));
+        auto store = open(std::chrono::milliseconds(0));
+        QVERIFY(!store->isPersistent());
+        QCOMPARE(m_lines->all().size(), 1);
+        QVERIFY(m_lines->all().first().contains(u"cannot read"_s));
+
+        store->setInteger(u"review_questionCount"_s, 4);
+        QCOMPARE(store->integer(u"review_questionCount"_s), 4);
+        QVERIFY(!store->sync());
+        store.reset();
+        QVERIFY(QFileInfo(path()).isDir());
+        QCOMPARE(readAll(path() + u"/inside"_s), QByteArray("keep me"));
+        QCOMPARE(corruptCopies(path()), QStringList());
+        QCOMPARE(m_lines->all().size(), 1);
+    }
+
+    void failedWriteKeepsOldFileAndRetries()
+    {
+        {
+            auto first = open();
+            first->setInteger(u"review_questionCount"_s, 1);
+            first->setString(u"padding"_s, QString(200, u'p'));
+            QVERIFY(first->sync());
+        }
+        const QByteArray old = readAll(path());
+        auto store = open();
+        store->setInteger(u"review_questionCount"_s, 2);
+        {
+            FileSizeLimit full(64);
+            QVERIFY(!store->sync());
+            store->setInteger(u"review_questionCount"_s, 3);
+            QVERIFY(!store->sync());
+        }
+        QCOMPARE(readAll(path()), old);
+        QCOMPARE(store->integer(u"review_questionCount"_s), 3);
+        QCOMPARE(m_lines->all().size(), 1);
+        QVERIFY(m_lines->all().first().contains(u"cannot save"_s));
+
+        QVERIFY(store->sync());
+        QCOMPARE(
+            parsedFile(path()).value(u"review_questionCount"_s), QVariant::fromValue<qint64>(3));
+        QCOMPARE(parsedFile(path()).value(u"padding"_s), QVariant(QString(200, u'p')));
+    }
+
+    void folderThatCannotBeMadeFailsCleanly()
+    {
+        // A file where the folder should be.
+        QVERIFY(writeAll(m_dir->filePath(u"tovarin"_s), "not a folder"));
+        auto store = open();
+        store->setBool(u"hasCompletedOnboarding"_s, true);
+        QVERIFY(!store->sync());
+        QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), true);
+        QCOMPARE(readAll(m_dir->filePath(u"tovarin"_s)), QByteArray("not a folder"));
+        QCOMPARE(m_lines->all().size(), 1);
+    }
+
+    // Two stores on one file, as two app processes would be: neither reverts the other's keys.
+    void keysMergeAcrossStores()
+    {
+        auto a = open();
+        auto b = open();
+        a->setInteger(u"review_questionCount"_s, 5);
+        b->setBool(u"hasCompletedOnboarding"_s, true);
+        QVERIFY(a->sync());
+        QVERIFY(b->sync());
+        a->setBool(u"review_promptedOnSecondDay"_s, true);
+        QVERIFY(a->sync());
+        const QVariantMap onDisk = parsedFile(path());
+        QCOMPARE(onDisk.value(u"review_questionCount"_s), QVariant::fromValue<qint64>(5));
+        QCOMPARE(onDisk.value(u"hasCompletedOnboarding"_s), QVariant(true));
+        QCOMPARE(onDisk.value(u"review_promptedOnSecondDay"_s), QVariant(true));
+        // And each sees what the other stored, once it has written.
+        QCOMPARE(a->boolValue(u"hasCompletedOnboarding"_s), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlistUserDefaults)
+#include "tst_plistuserdefaults.moc"
