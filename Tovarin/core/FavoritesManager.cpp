@@ -1,0 +1,52 @@
+#include "FavoritesManager.h"
+
+#include "Services.h"
+#include "UserDefaults.h"
+
+using namespace Qt::StringLiterals;
+
+FavoritesManager::FavoritesManager(UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_userDefaults(defaults)
+{
+    loadFavorites();
+}
+
+FavoritesManager::FavoritesManager(QObject *parent)
+    : FavoritesManager(Services::defaults(), parent)
+{ }
+
+QString FavoritesManager::favoritesKey()
+{
+    return u"FavoriteQuestions"_s;
+}
+
+QStringList FavoritesManager::favoriteQuestionList() const
+{
+    QStringList list(m_favoriteQuestions.cbegin(), m_favoriteQuestions.cend());
+    list.sort();
+    return list;
+}
+
+void FavoritesManager::loadFavorites()
+{
+    const std::optional<QVariantList> stored = m_userDefaults.array(favoritesKey());
+    if (!stored)
+        return;
+    QSet<QString> questions;
+    questions.reserve(stored->size());
+    for (const QVariant &element : *stored) {
+        // One element of another type makes the whole stored value unusable.
+        if (element.typeId() != QMetaType::QString)
+            return;
+        questions.insert(element.toString());
+    }
+    setFavoriteQuestions(std::move(questions));
+}
+
+void FavoritesManager::setFavoriteQuestions(QSet<QString> questions)
+{
+    emit objectWillChange();
+    m_favoriteQuestions = std::move(questions);
+    emit favoriteQuestionsChanged();
+}

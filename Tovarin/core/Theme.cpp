@@ -1,0 +1,86 @@
+#include "Theme.h"
+
+#include "Statements.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::atomic<bool> g_built { false };
+
+// Translation keys for the names and descriptions; the screens look them up in context "Theme".
+struct Row
+{
+    const char *name;
+    const char *emoji;
+    const char *description;
+    NamedColor::Value color;
+};
+
+constexpr Row rows[] = {
+    { QT_TRANSLATE_NOOP("Theme", "Flirty Starters"), "\U0001F609",
+        QT_TRANSLATE_NOOP("Theme", "Cheeky ice\u2011breakers with a spark."), NamedColor::Pink },
+    { QT_TRANSLATE_NOOP("Theme", "Date Night"), "\u2764\uFE0F",
+        QT_TRANSLATE_NOOP("Theme", "Romantic prompts for sweet moments."), NamedColor::Red },
+    { QT_TRANSLATE_NOOP("Theme", "Texting & DMs"), "\U0001F4F1",
+        QT_TRANSLATE_NOOP("Theme", "Crush texts, emojis, and late\u2011night chats."),
+        NamedColor::Teal },
+    { QT_TRANSLATE_NOOP("Theme", "Party & Public"), "\U0001F389",
+        QT_TRANSLATE_NOOP("Theme", "Dance floors, city nights, bold (PG) moves."),
+        NamedColor::Orange },
+    { QT_TRANSLATE_NOOP("Theme", "First Kisses & Firsts"), "\U0001F48B",
+        QT_TRANSLATE_NOOP("Theme", "First dates, first hugs, first kisses."), NamedColor::Purple },
+    { QT_TRANSLATE_NOOP("Theme", "Together Time"), "\U0001F49E",
+        QT_TRANSLATE_NOOP("Theme", "Cozy, wholesome moments for two."), NamedColor::Mint },
+    { QT_TRANSLATE_NOOP("Theme", "Confessions"), "\U0001F64A",
+        QT_TRANSLATE_NOOP("Theme", "Secrets, close calls, and honest moments."), NamedColor::Red },
+    { QT_TRANSLATE_NOOP("Theme", "Travel Crushes"), "\u2708\uFE0F",
+        QT_TRANSLATE_NOOP("Theme", "Trips, adventures, and unforgettable memories."),
+        NamedColor::Blue },
+};
+
+} // namespace
+
+Theme::Theme(QString name, QString emoji, QString description, NamedColor::Value color,
+    std::span<const QStringView> questions)
+    : m_id(QUuid::createUuid())
+    , m_name(std::move(name))
+    , m_emoji(std::move(emoji))
+    , m_description(std::move(description))
+    , m_questions(questions)
+    , m_color(color)
+{ }
+
+QString Theme::question(int index) const
+{
+    if (index < 0 || index >= questionCount())
+        return {};
+    const QStringView text = m_questions[size_t(index)];
+    return QString::fromRawData(text.constData(), text.size());
+}
+
+const QList<Theme> &Theme::allThemes()
+{
+    // A function-local static is initialised exactly once, even under concurrent first calls.
+    static const QList<Theme> themes = [] {
+        QList<Theme> list;
+        list.reserve(std::size(rows));
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            const Row &row = rows[i];
+            list.append(Theme(QString::fromUtf8(row.name), QString::fromUtf8(row.emoji),
+                QString::fromUtf8(row.description), row.color, Statements::deck(i)));
+        }
+        g_built.store(true, std::memory_order_release);
+        return list;
+    }();
+    return themes;
+}
+
+bool Theme::catalogueBuilt()
+{
+    return g_built.load(std::memory_order_acquire);
+}

@@ -1,0 +1,70 @@
+#include "HapticFeedback.h"
+#include "TestServices.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestHapticFeedback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preference_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("absent") << QVariant() << true;
+        QTest::addRow("true") << QVariant(true) << true;
+        QTest::addRow("false") << QVariant(false) << false;
+        QTest::addRow("string \"false\"") << QVariant(u"false"_s) << true;
+        QTest::addRow("integer 0") << QVariant::fromValue<qint64>(0) << true;
+        QTest::addRow("array [false]") << QVariant(QVariantList { false }) << true;
+    }
+
+    void preference()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, enabled);
+        ScopedServices services;
+        if (stored.isValid())
+            services.defaults.insert(u"hapticsEnabled"_s, stored);
+        QCOMPARE(HapticFeedback::isEnabled(), enabled);
+        HapticFeedback::impact(ImpactStyle::Light);
+        HapticFeedback::softImpact();
+        const QList<ImpactStyle::Value> expected = enabled
+            ? QList { ImpactStyle::Light, ImpactStyle::Soft }
+            : QList<ImpactStyle::Value> {};
+        QCOMPARE(services.impactSink.impacts, expected);
+        // Only read, never written.
+        QCOMPARE(services.defaults.writeCount(), 0);
+        QCOMPARE(services.defaults.object(u"hapticsEnabled"_s), stored);
+    }
+
+    void everyStyleReachesTheSink()
+    {
+        ScopedServices services;
+        const QList all { ImpactStyle::Light, ImpactStyle::Medium, ImpactStyle::Heavy,
+            ImpactStyle::Soft, ImpactStyle::Rigid };
+        for (auto style : all)
+            HapticFeedback::impact(style);
+        QCOMPARE(services.impactSink.impacts, all);
+        QCOMPARE(int(ImpactStyle::Soft), 3);
+        QCOMPARE(int(ImpactStyle::Rigid), 4);
+    }
+
+    void changeTakesEffectAtTheNextCall()
+    {
+        ScopedServices services;
+        HapticFeedback::softImpact();
+        services.defaults.insert(u"hapticsEnabled"_s, false);
+        HapticFeedback::softImpact();
+        services.defaults.insert(u"hapticsEnabled"_s, true);
+        HapticFeedback::softImpact();
+        HapticFeedback::softImpact();
+        QCOMPARE(services.impactSink.impacts, QList<ImpactStyle::Value>(3, ImpactStyle::Soft));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHapticFeedback)
+#include "tst_hapticfeedback.moc"
