@@ -1,44 +1,117 @@
 #include "Services.h"
 
+#include "Clock.h"
 #include "ImpactSink.h"
+#include "MainQueue.h"
 #include "MemoryUserDefaults.h"
+#include "RandomSource.h"
+#include "Scenes.h"
 
 namespace {
 
-// Everything here is used on the UI thread only.
-struct Defaults
+struct Fallbacks
 {
-    MemoryUserDefaults store;
-    SilentImpactSink sink;
+    MemoryUserDefaults defaults;
+    SilentImpactSink impactSink;
+    SystemClock clock;
+    TimerMainQueue mainQueue;
+    NoScenes scenes;
+    NoRatingPrompt ratingPrompt;
+    SystemRandomSource random;
 };
 
-Defaults &fallbacks()
+Fallbacks &fallbacks()
 {
-    static Defaults d;
-    return d;
+    // Never destroyed: the timer queue must not outlive the event loop's teardown at exit.
+    static Fallbacks *f = new Fallbacks;
+    return *f;
 }
 
-UserDefaults *g_defaults = nullptr;
-ImpactSink *g_sink = nullptr;
+struct Current
+{
+    UserDefaults *defaults = nullptr;
+    ImpactSink *impactSink = nullptr;
+    Clock *clock = nullptr;
+    MainQueue *mainQueue = nullptr;
+    SceneProvider *scenes = nullptr;
+    RatingPrompt *ratingPrompt = nullptr;
+    RandomSource *random = nullptr;
+} g_current;
+
+template<typename T>
+T &current(T *set, T &fallback)
+{
+    return set ? *set : fallback;
+}
 
 } // namespace
 
 UserDefaults &Services::defaults()
 {
-    return g_defaults ? *g_defaults : fallbacks().store;
+    return current<UserDefaults>(g_current.defaults, fallbacks().defaults);
 }
 
 ImpactSink &Services::impactSink()
 {
-    return g_sink ? *g_sink : fallbacks().sink;
+    return current<ImpactSink>(g_current.impactSink, fallbacks().impactSink);
+}
+
+Clock &Services::clock()
+{
+    return current<Clock>(g_current.clock, fallbacks().clock);
+}
+
+MainQueue &Services::mainQueue()
+{
+    return current<MainQueue>(g_current.mainQueue, fallbacks().mainQueue);
+}
+
+SceneProvider &Services::scenes()
+{
+    return current<SceneProvider>(g_current.scenes, fallbacks().scenes);
+}
+
+RatingPrompt &Services::ratingPrompt()
+{
+    return current<RatingPrompt>(g_current.ratingPrompt, fallbacks().ratingPrompt);
+}
+
+RandomSource &Services::random()
+{
+    return current<RandomSource>(g_current.random, fallbacks().random);
 }
 
 void Services::setDefaults(UserDefaults *defaults)
 {
-    g_defaults = defaults;
+    g_current.defaults = defaults;
 }
 
 void Services::setImpactSink(ImpactSink *sink)
 {
-    g_sink = sink;
+    g_current.impactSink = sink;
+}
+
+void Services::setClock(Clock *clock)
+{
+    g_current.clock = clock;
+}
+
+void Services::setMainQueue(MainQueue *queue)
+{
+    g_current.mainQueue = queue;
+}
+
+void Services::setScenes(SceneProvider *scenes)
+{
+    g_current.scenes = scenes;
+}
+
+void Services::setRatingPrompt(RatingPrompt *prompt)
+{
+    g_current.ratingPrompt = prompt;
+}
+
+void Services::setRandom(RandomSource *random)
+{
+    g_current.random = random;
 }

@@ -1,18 +1,34 @@
 #pragma once
 
-class UserDefaults;
+class Clock;
 class ImpactSink;
+class MainQueue;
+class RandomSource;
+class RatingPrompt;
+class SceneProvider;
+class UserDefaults;
 
-// The platform services the rules reach without an owner to hand them in: the store every
-// component reads and the haptic motor. Each starts at a working default (an in-memory store,
-// no motor); the app entry puts the real ones in place, tests put their doubles in place.
+// The platform services the rules reach without an owner to hand them in. Each starts at a
+// working default (an in-memory store, no motor, the system clock, a timer queue, no scenes);
+// the app entry puts the real ones in place and tests put their doubles in place.
+// Used on the UI thread only.
 namespace Services {
 
 [[nodiscard]] UserDefaults &defaults();
 [[nodiscard]] ImpactSink &impactSink();
+[[nodiscard]] Clock &clock();
+[[nodiscard]] MainQueue &mainQueue();
+[[nodiscard]] SceneProvider &scenes();
+[[nodiscard]] RatingPrompt &ratingPrompt();
+[[nodiscard]] RandomSource &random();
 
 // Null puts the default back.
 void setDefaults(UserDefaults *defaults);
 void setImpactSink(ImpactSink *sink);
+void setClock(Clock *clock);
+void setMainQueue(MainQueue *queue);
+void setScenes(SceneProvider *scenes);
+void setRatingPrompt(RatingPrompt *prompt);
+void setRandom(RandomSource *random);
 
 } // namespace Services

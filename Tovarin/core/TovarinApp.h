@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class FavoritesManager;
+#include "FavoritesManager.h"
 class UserDefaults;
 
 // The app's launch state: the one favourites store, and whether the introduction is done.

@@ -1,0 +1,179 @@
+#include "CardSpring.h"
+
+#include <cmath>
+
+namespace {
+constexpr double twoPi = 2.0 * std::numbers::pi;
+}
+
+Spring Spring::fromResponse(double response, double dampingFraction)
+{
+    const double omega = twoPi / response;
+    return Spring(omega * omega, 2.0 * dampingFraction * omega);
+}
+
+Spring::Spring(double stiffness, double damping)
+    : m_stiffness(stiffness)
+    , m_damping(damping)
+{ }
+
+void Spring::reset(double value, double now)
+{
+    m_target = value;
+    m_start = now;
+    m_offset0 = 0.0;
+    m_velocity0 = 0.0;
+}
+
+void Spring::setTarget(double target, double now)
+{
+    double offset = 0.0;
+    double speed = 0.0;
+    state(now - m_start, &offset, &speed);
+    const double position = m_target + offset;
+    m_target = target;
+    m_start = now;
+    m_offset0 = position - target;
+    m_velocity0 = speed;
+}
+
+double Spring::position(double now) const
+{
+    double offset = 0.0;
+    double speed = 0.0;
+    state(now - m_start, &offset, &speed);
+    return m_target + offset;
+}
+
+double Spring::velocity(double now) const
+{
+    double offset = 0.0;
+    double speed = 0.0;
+    state(now - m_start, &offset, &speed);
+    return speed;
+}
+
+bool Spring::isSettled(double now, double tolerance) const
+{
+    double offset = 0.0;
+    double speed = 0.0;
+    state(now - m_start, &offset, &speed);
+    return std::abs(offset) < tolerance && std::abs(speed) < tolerance;
+}
+
+// x'' + c x' + k x = 0 for the offset x, solved in closed form for each damping regime.
+void Spring::state(double dt, double *offset, double *speed) const
+{
+    const double x0 = m_offset0;
+    const double v0 = m_velocity0;
+    if (dt <= 0.0 || (x0 == 0.0 && v0 == 0.0)) {
+        *offset = dt <= 0.0 ? x0 : 0.0;
+        *speed = dt <= 0.0 ? v0 : 0.0;
+        return;
+    }
+    const double omega0 = std::sqrt(m_stiffness);
+    const double zeta = m_damping / (2.0 * omega0);
+    if (zeta < 1.0) {
+        const double omegaD = omega0 * std::sqrt(1.0 - zeta * zeta);
+        const double decay = std::exp(-zeta * omega0 * dt);
+        const double a = x0;
+        const double b = (v0 + zeta * omega0 * x0) / omegaD;
+        const double c = std::cos(omegaD * dt);
+        const double s = std::sin(omegaD * dt);
+        *offset = decay * (a * c + b * s);
+        *speed
+            = decay * ((b * omegaD - zeta * omega0 * a) * c - (a * omegaD + zeta * omega0 * b) * s);
+    } else if (zeta == 1.0) {
+        const double decay = std::exp(-omega0 * dt);
+        const double b = v0 + omega0 * x0;
+        *offset = decay * (x0 + b * dt);
+        *speed = decay * (b - omega0 * (x0 + b * dt));
+    } else {
+        const double root = omega0 * std::sqrt(zeta * zeta - 1.0);
+        const double r1 = -zeta * omega0 + root;
+        const double r2 = -zeta * omega0 - root;
+        const double c2 = (v0 - r1 * x0) / (r2 - r1);
+        const double c1 = x0 - c2;
+        *offset = c1 * std::exp(r1 * dt) + c2 * std::exp(r2 * dt);
+        *speed = c1 * r1 * std::exp(r1 * dt) + c2 * r2 * std::exp(r2 * dt);
+    }
+}
+
+Spring cardSpring()
+{
+    return Spring::fromResponse(0.6, 0.8);
+}
+
+SpringValue::SpringValue(QObject *parent)
+    : QObject(parent)
+    , m_spring(cardSpring())
+{ }
+
+void SpringValue::setTarget(double target)
+{
+    if (target == m_spring.target())
+        return;
+    m_spring.setTarget(target, m_time);
+    emit targetChanged();
+    setRunning(true);
+}
+
+void SpringValue::setResponse(double response)
+{
+    if (response <= 0.0 || response == m_response)
+        return;
+    m_response = response;
+    rebuild();
+}
+
+void SpringValue::setDampingFraction(double fraction)
+{
+    if (fraction < 0.0 || fraction == m_dampingFraction)
+        return;
+    m_dampingFraction = fraction;
+    rebuild();
+}
+
+void SpringValue::rebuild()
+{
+    const double target = m_spring.target();
+    m_spring = Spring::fromResponse(m_response, m_dampingFraction);
+    m_spring.reset(m_value, m_time);
+    m_spring.setTarget(target, m_time);
+    emit springChanged();
+}
+
+void SpringValue::advance(double seconds)
+{
+    if (!m_running)
+        return;
+    m_time += seconds;
+    const double value = m_spring.isSettled(m_time) ? m_spring.target() : m_spring.position(m_time);
+    if (value != m_value) {
+        m_value = value;
+        emit valueChanged();
+    }
+    if (m_spring.isSettled(m_time))
+        setRunning(false);
+}
+
+void SpringValue::snapTo(double value)
+{
+    const bool targetMoved = m_spring.target() != value;
+    m_spring.reset(value, m_time);
+    if (m_value != value) {
+        m_value = value;
+        emit valueChanged();
+    }
+    if (targetMoved)
+        emit targetChanged();
+    setRunning(false);
+}
+
+void SpringValue::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    emit runningChanged();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+
+#include <numbers>
+
+// A damped spring of unit mass, evaluated in closed form rather than stepped, so that its
+// position at any time is exact and independent of the frame rate. A new target taken mid-flight
+// starts from the current position and velocity, so the motion stays smooth.
+class Spring
+{
+public:
+    // From a response (period of the undamped spring, seconds) and a damping fraction.
+    static Spring fromResponse(double response, double dampingFraction);
+
+    Spring(double stiffness, double damping);
+
+    // Starts at rest at `value`, at time `now` (seconds).
+    void reset(double value, double now);
+    // Moves towards `target` from wherever the spring is at `now`.
+    void setTarget(double target, double now);
+
+    [[nodiscard]] double position(double now) const;
+    [[nodiscard]] double velocity(double now) const;
+    [[nodiscard]] double target() const { return m_target; }
+    // Near enough to its target, and slow enough, that no one could see it move any more.
+    [[nodiscard]] bool isSettled(double now, double tolerance = 1e-3) const;
+
+    [[nodiscard]] double stiffness() const { return m_stiffness; }
+    [[nodiscard]] double damping() const { return m_damping; }
+
+private:
+    // Offset from the target and its velocity, `dt` seconds after the last retarget.
+    void state(double dt, double *offset, double *speed) const;
+
+    double m_stiffness;
+    double m_damping;
+    double m_target = 0.0;
+    double m_start = 0.0; // time of the last retarget
+    double m_offset0 = 0.0; // offset from the target then
+    double m_velocity0 = 0.0;
+};
+
+// The deck card's spring: response 0.6 s, damping fraction 0.8, that is stiffness (2π/0.6)² and
+// damping coefficient 4π·0.8/0.6.
+[[nodiscard]] Spring cardSpring();
+
+// A spring-driven number for the screens: set `target`, call `advance` with the frame time, read
+// `value`. QtCore only, so the same curve is used everywhere and tests can drive it.
+class SpringValue : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(double response READ response WRITE setResponse NOTIFY springChanged)
+    Q_PROPERTY(
+        double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY springChanged)
+
+public:
+    explicit SpringValue(QObject *parent = nullptr);
+
+    [[nodiscard]] double target() const { return m_spring.target(); }
+    void setTarget(double target);
+    [[nodiscard]] double value() const { return m_value; }
+    [[nodiscard]] bool running() const { return m_running; }
+    [[nodiscard]] double response() const { return m_response; }
+    void setResponse(double response);
+    [[nodiscard]] double dampingFraction() const { return m_dampingFraction; }
+    void setDampingFraction(double fraction);
+
+    // Moves the clock on by `seconds` and updates the value.
+    Q_INVOKABLE void advance(double seconds);
+    // Jumps to `value` at rest.
+    Q_INVOKABLE void snapTo(double value);
+
+signals:
+    void targetChanged();
+    void valueChanged();
+    void runningChanged();
+    void springChanged();
+
+private:
+    void setRunning(bool running);
+    void rebuild();
+
+    double m_response = 0.6;
+    double m_dampingFraction = 0.8;
+    Spring m_spring;
+    double m_time = 0.0;
+    double m_value = 0.0;
+    bool m_running = false;
+};

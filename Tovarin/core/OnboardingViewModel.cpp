@@ -1,0 +1,84 @@
+#include "OnboardingViewModel.h"
+
+#include "HapticFeedback.h"
+#include "ReviewRequestManager.h"
+#include "Services.h"
+#include "StatementText.h"
+#include "TovarinApp.h"
+#include "UserDefaults.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+QString OnboardingPage::cardText() const
+{
+    return statementBody(sampleQuestion);
+}
+
+QList<OnboardingPage> OnboardingPage::builtIn()
+{
+    return {
+        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Flirty Starters")),
+            QStringLiteral(QT_TRANSLATE_NOOP(
+                "OnboardingView", "Cheeky ice\u2011breakers with a bite \U0001F609")),
+            u"Never have I ever turned a dare into a long kiss"_s,
+            { NamedColor::Pink, NamedColor::Purple } },
+        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Date Night")),
+            QStringLiteral(QT_TRANSLATE_NOOP(
+                "OnboardingView", "Romantic prompts for sweet moments \u2764\uFE0F")),
+            u"Never have I ever held hands under the table"_s,
+            { NamedColor::Red, NamedColor::Pink } },
+        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Texting & DMs")),
+            QStringLiteral(QT_TRANSLATE_NOOP(
+                "OnboardingView", "Crush texts, emojis, and late\u2011night chats \U0001F4F1")),
+            u"Never have I ever stayed up texting until 3am"_s,
+            { NamedColor::Purple, NamedColor::Red } },
+    };
+}
+
+OnboardingViewModel::OnboardingViewModel(QObject *parent)
+    : QObject(parent)
+    , m_pages(OnboardingPage::builtIn())
+{ }
+
+void OnboardingViewModel::setApp(TovarinApp *app)
+{
+    if (m_app == app)
+        return;
+    m_app = app;
+    emit appChanged();
+}
+
+void OnboardingViewModel::setCurrentPage(int page)
+{
+    page = std::clamp(page, 0, pageCount() - 1);
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    emit currentPageChanged();
+}
+
+QString OnboardingViewModel::buttonText() const
+{
+    return m_currentPage < pageCount() - 1 ? u"Next"_s : u"Let\u2019s Play"_s;
+}
+
+void OnboardingViewModel::advance()
+{
+    HapticFeedback::softImpact();
+    if (m_currentPage < pageCount() - 1)
+        setCurrentPage(m_currentPage + 1);
+    else
+        completeOnboarding();
+}
+
+void OnboardingViewModel::completeOnboarding()
+{
+    // The flag first, so the window turns to the theme list; then the stored key, so later
+    // launches open there; then the rating trigger.
+    if (m_app)
+        m_app->setHasCompletedOnboarding(true);
+    Services::defaults().setBool(TovarinApp::onboardingKey(), true);
+    ReviewRequestManager::shared().promptAfterOnboardingIfNeeded();
+}

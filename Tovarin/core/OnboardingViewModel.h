@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Theme.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "TovarinApp.h"
+
+// One page of the introduction: a sample card with a title and a subtitle under it.
+class OnboardingPage
+{
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(QString sampleQuestion MEMBER sampleQuestion CONSTANT)
+    Q_PROPERTY(QString cardText READ cardText CONSTANT)
+    Q_PROPERTY(QList<NamedColor::Value> gradient MEMBER gradient CONSTANT)
+
+public:
+    QString title; // translation key
+    QString subtitle; // translation key
+    QString sampleQuestion; // shown as written, never translated
+    QList<NamedColor::Value> gradient; // top to bottom
+
+    // The sample without its lead-in.
+    [[nodiscard]] QString cardText() const;
+    [[nodiscard]] static QList<OnboardingPage> builtIn();
+};
+
+// The introduction's state and actions: the page on show, shared by the pager and the button.
+class OnboardingViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(QList<OnboardingPage> pages READ pages CONSTANT)
+    Q_PROPERTY(int pageCount READ pageCount CONSTANT)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY currentPageChanged)
+
+public:
+    explicit OnboardingViewModel(QObject *parent = nullptr);
+
+    // Whose launch flag completion sets.
+    [[nodiscard]] TovarinApp *app() const { return m_app; }
+    void setApp(TovarinApp *app);
+
+    [[nodiscard]] int currentPage() const { return m_currentPage; }
+    // The pager writes here on a swipe; values outside the pages are pulled back in.
+    void setCurrentPage(int page);
+
+    [[nodiscard]] QList<OnboardingPage> pages() const { return m_pages; }
+    [[nodiscard]] int pageCount() const { return int(m_pages.size()); }
+    // "Next" until the last page, then "Let’s Play". A translation key.
+    [[nodiscard]] QString buttonText() const;
+
+    // The primary button: on to the next page, or on the last page complete the introduction.
+    Q_INVOKABLE void advance();
+
+signals:
+    void appChanged();
+    void currentPageChanged();
+
+private:
+    void completeOnboarding();
+
+    QPointer<TovarinApp> m_app;
+    int m_currentPage = 0;
+    const QList<OnboardingPage> m_pages;
+};

@@ -1,0 +1,222 @@
+#include "QuestionViewModel.h"
+
+#include "HapticFeedback.h"
+#include "MainQueue.h"
+#include "RandomSource.h"
+#include "ReviewRequestManager.h"
+#include "Services.h"
+#include "StatementText.h"
+
+#include <utility>
+
+struct QuestionViewModel::State
+{
+    Theme theme;
+    bool hasTheme = false;
+    qint64 index = 0;
+    bool isShuffled = false;
+    QStringList shuffled;
+    double rotation = 0.0;
+    double scale = 1.0;
+    QPointer<QuestionViewModel> owner;
+
+    [[nodiscard]] qint64 count() const
+    {
+        return isShuffled ? shuffled.size() : qint64(theme.questionCount());
+    }
+    [[nodiscard]] QString question(qint64 i) const
+    {
+        if (i < 0 || i >= count())
+            return {};
+        return isShuffled ? shuffled.at(i) : theme.question(int(i));
+    }
+
+    void setPose(double newRotation, double newScale)
+    {
+        if (rotation == newRotation && scale == newScale)
+            return;
+        rotation = newRotation;
+        scale = newScale;
+        if (owner)
+            emit owner->poseChanged();
+    }
+    void deckChanged() const
+    {
+        if (owner)
+            emit owner->deckChanged();
+    }
+};
+
+namespace {
+
+// The forward Fisher–Yates walk: for k from n down to 2, swap n-k with n-k+r, r in [0, k).
+QStringList drawOrder(const Theme &theme)
+{
+    QStringList order;
+    order.reserve(theme.questionCount());
+    for (int i = 0; i < theme.questionCount(); ++i)
+        order << theme.question(i);
+    const qsizetype n = order.size();
+    RandomSource &random = Services::random();
+    for (qsizetype k = n; k >= 2; --k) {
+        const auto r = qsizetype(random.bounded(quint64(k)));
+        order.swapItemsAt(n - k, n - k + r);
+    }
+    return order;
+}
+
+} // namespace
+
+QuestionViewModel::QuestionViewModel(QObject *parent)
+    : QObject(parent)
+    , m_state(std::make_shared<State>())
+{
+    m_state->owner = this;
+}
+
+QuestionViewModel::~QuestionViewModel() = default;
+
+Theme QuestionViewModel::theme() const
+{
+    return m_state->theme;
+}
+
+void QuestionViewModel::setTheme(const Theme &theme)
+{
+    if (m_state->hasTheme)
+        return;
+    m_state->theme = theme;
+    m_state->hasTheme = true;
+    emit themeChanged();
+    emit deckChanged();
+}
+
+qint64 QuestionViewModel::currentQuestionIndex() const
+{
+    return m_state->index;
+}
+
+bool QuestionViewModel::isShuffled() const
+{
+    return m_state->isShuffled;
+}
+
+QStringList QuestionViewModel::shuffledQuestions() const
+{
+    return m_state->shuffled;
+}
+
+QStringList QuestionViewModel::activeQuestions() const
+{
+    if (m_state->isShuffled)
+        return m_state->shuffled;
+    QStringList list;
+    for (int i = 0; i < m_state->theme.questionCount(); ++i)
+        list << m_state->theme.question(i);
+    return list;
+}
+
+QString QuestionViewModel::currentQuestion() const
+{
+    return m_state->question(m_state->index);
+}
+
+QString QuestionViewModel::cardText() const
+{
+    return statementBody(currentQuestion());
+}
+
+bool QuestionViewModel::isLastQuestion() const
+{
+    return m_state->index >= m_state->count() - 1;
+}
+
+bool QuestionViewModel::isPreviousAvailable() const
+{
+    return m_state->index >= 1;
+}
+
+int QuestionViewModel::position() const
+{
+    return int(m_state->index + 1);
+}
+
+int QuestionViewModel::total() const
+{
+    return int(m_state->count());
+}
+
+double QuestionViewModel::rotationAngle() const
+{
+    return m_state->rotation;
+}
+
+double QuestionViewModel::scaleEffect() const
+{
+    return m_state->scale;
+}
+
+void QuestionViewModel::closeDeck()
+{
+    HapticFeedback::softImpact();
+    emit dismiss();
+}
+
+void QuestionViewModel::toggleShuffle()
+{
+    HapticFeedback::softImpact();
+    m_state->setPose(m_state->isShuffled ? -10.0 : 10.0, 0.9);
+    Services::mainQueue().asyncAfter(shuffleDelay, [state = m_state] {
+        state->isShuffled = !state->isShuffled;
+        state->index = 0;
+        if (state->isShuffled)
+            state->shuffled = drawOrder(state->theme);
+        state->deckChanged();
+        state->setPose(0.0, 1.0);
+    });
+}
+
+void QuestionViewModel::previousQuestion()
+{
+    HapticFeedback::impact(ImpactStyle::Light);
+    if (m_state->index < 1)
+        return;
+    m_state->setPose(-5.0, 0.95);
+    Services::mainQueue().asyncAfter(stepDelay, [state = m_state] {
+        // Test the bound again on landing: a second press may have been queued before the first
+        // step landed, and the index must stay in the list.
+        const bool lands = state->index >= 1;
+        if (lands) {
+            --state->index;
+            state->deckChanged();
+        }
+        state->setPose(0.0, 1.0);
+    });
+}
+
+void QuestionViewModel::nextQuestion()
+{
+    HapticFeedback::impact(ImpactStyle::Light);
+    if (m_state->count() == 0) {
+        // A deck with nothing in it has nothing to count; Finish only closes it.
+        emit dismiss();
+        return;
+    }
+    if (m_state->index >= m_state->count() - 1) {
+        ReviewRequestManager::shared().incrementQuestionCount();
+        emit dismiss();
+        return;
+    }
+    m_state->setPose(5.0, 0.95);
+    Services::mainQueue().asyncAfter(stepDelay, [state = m_state] {
+        // As for Previous; a step that is dropped was never made, so it is not counted either.
+        const bool lands = state->index < state->count() - 1;
+        if (lands) {
+            ++state->index;
+            state->deckChanged();
+        }
+        state->setPose(0.0, 1.0);
+        if (lands)
+            ReviewRequestManager::shared().incrementQuestionCount();
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Theme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+// The state and actions of the deck screen: one theme's statements dealt one at a time.
+//
+// Each action runs in two phases: at the press a haptic and a tilt of the card, then after a
+// short delay on the main queue the move itself and the card's return to rest. Pending second
+// phases are never cancelled; they land even after the screen has closed.
+class QuestionViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(qint64 currentQuestionIndex READ currentQuestionIndex NOTIFY deckChanged)
+    Q_PROPERTY(bool isShuffled READ isShuffled NOTIFY deckChanged)
+    Q_PROPERTY(QStringList shuffledQuestions READ shuffledQuestions NOTIFY deckChanged)
+    Q_PROPERTY(QStringList activeQuestions READ activeQuestions NOTIFY deckChanged)
+    Q_PROPERTY(QString currentQuestion READ currentQuestion NOTIFY deckChanged)
+    Q_PROPERTY(QString cardText READ cardText NOTIFY deckChanged)
+    Q_PROPERTY(bool isLastQuestion READ isLastQuestion NOTIFY deckChanged)
+    Q_PROPERTY(bool isPreviousAvailable READ isPreviousAvailable NOTIFY deckChanged)
+    Q_PROPERTY(int position READ position NOTIFY deckChanged)
+    Q_PROPERTY(int total READ total NOTIFY deckChanged)
+    Q_PROPERTY(double rotationAngle READ rotationAngle NOTIFY poseChanged)
+    Q_PROPERTY(double scaleEffect READ scaleEffect NOTIFY poseChanged)
+
+public:
+    static constexpr std::chrono::milliseconds stepDelay { 100 };
+    static constexpr std::chrono::milliseconds shuffleDelay { 200 };
+
+    explicit QuestionViewModel(QObject *parent = nullptr);
+    ~QuestionViewModel() override;
+
+    [[nodiscard]] Theme theme() const;
+    // The deck is set once, by the screen that opens it; later calls are ignored.
+    void setTheme(const Theme &theme);
+
+    [[nodiscard]] qint64 currentQuestionIndex() const;
+    [[nodiscard]] bool isShuffled() const;
+    [[nodiscard]] QStringList shuffledQuestions() const;
+    [[nodiscard]] QStringList activeQuestions() const;
+    [[nodiscard]] QString currentQuestion() const;
+    [[nodiscard]] QString cardText() const;
+    [[nodiscard]] bool isLastQuestion() const;
+    [[nodiscard]] bool isPreviousAvailable() const;
+    [[nodiscard]] int position() const;
+    [[nodiscard]] int total() const;
+    [[nodiscard]] double rotationAngle() const;
+    [[nodiscard]] double scaleEffect() const;
+
+    Q_INVOKABLE void closeDeck();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void previousQuestion();
+    Q_INVOKABLE void nextQuestion();
+
+signals:
+    void themeChanged();
+    void deckChanged();
+    void poseChanged();
+    // The screen should close: the close button, or Finish on the last statement.
+    void dismiss();
+
+private:
+    struct State;
+    // Shared with pending second phases, which may outlive this object.
+    std::shared_ptr<State> m_state;
+};

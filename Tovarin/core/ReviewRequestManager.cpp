@@ -1,0 +1,88 @@
+#include "ReviewRequestManager.h"
+
+#include "Clock.h"
+#include "Scenes.h"
+#include "Services.h"
+#include "UserDefaults.h"
+
+using namespace Qt::StringLiterals;
+
+ReviewRequestManager &ReviewRequestManager::shared()
+{
+    static ReviewRequestManager instance;
+    return instance;
+}
+
+ReviewRequestManager::ReviewRequestManager()
+    : installDateKey(u"review_installDate"_s)
+    , questionCountKey(u"review_questionCount"_s)
+    , promptedOnboardingKey(u"review_promptedAfterOnboarding"_s)
+    , promptedTenQuestionsKey(u"review_promptedAfterTenQuestions"_s)
+    , promptedSecondDayKey(u"review_promptedOnSecondDay"_s)
+    , lastPromptDateKey(u"review_lastPromptDate"_s)
+{
+    recordInstallDateIfNeeded();
+}
+
+void ReviewRequestManager::recordInstallDateIfNeeded()
+{
+    UserDefaults &defaults = Services::defaults();
+    if (defaults.date(installDateKey))
+        return;
+    // Absent, or a value of another type: either way there is no install date yet.
+    defaults.setDate(installDateKey, Services::clock().now());
+}
+
+void ReviewRequestManager::promptOnSecondDayIfNeeded()
+{
+    UserDefaults &defaults = Services::defaults();
+    if (defaults.boolValue(promptedSecondDayKey))
+        return;
+    const std::optional<QDateTime> installDate = defaults.date(installDateKey);
+    if (!installDate)
+        return;
+    const Clock &clock = Services::clock();
+    if (Calendar::wholeDays(*installDate, clock.now(), clock.timeZone()) < 1)
+        return;
+    requestReviewIfAllowed([this] { Services::defaults().setBool(promptedSecondDayKey, true); });
+}
+
+void ReviewRequestManager::incrementQuestionCount()
+{
+    UserDefaults &defaults = Services::defaults();
+    // Stored before any test: the count is kept whether or not anything is requested.
+    const qint64 count = defaults.integer(questionCountKey) + 1;
+    defaults.setInteger(questionCountKey, count);
+    if (count < 10)
+        return;
+    if (defaults.boolValue(promptedTenQuestionsKey))
+        return;
+    requestReviewIfAllowed([this] { Services::defaults().setBool(promptedTenQuestionsKey, true); });
+}
+
+void ReviewRequestManager::promptAfterOnboardingIfNeeded()
+{
+    if (Services::defaults().boolValue(promptedOnboardingKey))
+        return;
+    requestReviewIfAllowed([this] { Services::defaults().setBool(promptedOnboardingKey, true); });
+}
+
+void ReviewRequestManager::requestReviewIfAllowed(const std::function<void()> &onPrompted)
+{
+    UserDefaults &defaults = Services::defaults();
+    const Clock &clock = Services::clock();
+    const std::optional<QDateTime> lastPrompt = defaults.date(lastPromptDateKey);
+    if (lastPrompt && Calendar::isSameDay(*lastPrompt, clock.now(), clock.timeZone()))
+        return;
+
+    const QList<Scene> scenes = Services::scenes().connectedScenes();
+    const auto active = std::find_if(scenes.cbegin(), scenes.cend(), [](const Scene &scene) {
+        return scene.isWindowScene && scene.activationState == Scene::ForegroundActive;
+    });
+    if (active == scenes.cend())
+        return;
+
+    Services::ratingPrompt().requestReview(*active);
+    defaults.setDate(lastPromptDateKey, clock.now());
+    onPrompted();
+}
