@@ -1,0 +1,154 @@
+#include "OnboardingViewModel.h"
+#include "ReviewRequestManager.h"
+#include "TestServices.h"
+#include "TovarinApp.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestOnboardingViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pages_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("cardText");
+        QTest::addColumn<QList<NamedColor::Value>>("gradient");
+        QTest::addRow("0") << 0 << u"Flirty Starters"_s
+                           << u"Cheeky ice\u2011breakers with a bite \U0001F609"_s
+                           << u"turned a dare into a long kiss"_s
+                           << QList { NamedColor::Pink, NamedColor::Purple };
+        QTest::addRow("1") << 1 << u"Date Night"_s
+                           << u"Romantic prompts for sweet moments \u2764\uFE0F"_s
+                           << u"held hands under the table"_s
+                           << QList { NamedColor::Red, NamedColor::Pink };
+        QTest::addRow("2") << 2 << u"Texting & DMs"_s
+                           << u"Crush texts, emojis, and late\u2011night chats \U0001F4F1"_s
+                           << u"stayed up texting until 3am"_s
+                           << QList { NamedColor::Purple, NamedColor::Red };
+    }
+
+    void pages()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, cardText);
+        QFETCH(QList<NamedColor::Value>, gradient);
+        OnboardingViewModel model;
+        QCOMPARE(model.pageCount(), 3);
+        const OnboardingPage page = model.pages().at(index);
+        QCOMPARE(page.title.toUtf8(), title.toUtf8());
+        QCOMPARE(page.subtitle.toUtf8(), subtitle.toUtf8());
+        QCOMPARE(page.sampleQuestion, u"Never have I ever "_s + cardText);
+        QCOMPARE(page.cardText(), cardText);
+        QCOMPARE(page.gradient, gradient);
+    }
+
+    // The button's text follows the page, however the page was reached.
+    void buttonText_data()
+    {
+        QTest::addColumn<QList<int>>("swipes");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("fresh") << QList<int> {} << 0 << 0 << u"Next"_s;
+        QTest::addRow("one press") << QList<int> {} << 1 << 1 << u"Next"_s;
+        QTest::addRow("two presses") << QList<int> {} << 2 << 2 << u"Let\u2019s Play"_s;
+        QTest::addRow("swiped to the last") << QList { 1, 2 } << 0 << 2 << u"Let\u2019s Play"_s;
+        QTest::addRow("swiped back") << QList { 2, 1 } << 0 << 1 << u"Next"_s;
+        QTest::addRow("swiped past the end") << QList { 7 } << 0 << 2 << u"Let\u2019s Play"_s;
+        QTest::addRow("swiped before the start") << QList { -1 } << 0 << 0 << u"Next"_s;
+    }
+
+    void buttonText()
+    {
+        QFETCH(QList<int>, swipes);
+        QFETCH(int, presses);
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        ScopedServices services;
+        TovarinApp app;
+        OnboardingViewModel model;
+        model.setApp(&app);
+        for (int swipe : swipes)
+            QVERIFY(model.setProperty("currentPage", swipe));
+        for (int i = 0; i < presses; ++i)
+            model.advance();
+        QCOMPARE(model.currentPage(), page);
+        QCOMPARE(model.buttonText(), text);
+        QCOMPARE(
+            services.impactSink.impacts, QList<ImpactStyle::Value>(presses, ImpactStyle::Soft));
+        // Paging never completes the introduction.
+        QVERIFY(!app.hasCompletedOnboarding());
+        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant());
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<bool>("hapticsOff");
+        QTest::addColumn<bool>("reachedBySwipe");
+        QTest::addRow("by the button") << false << false;
+        QTest::addRow("by swiping, then the button") << false << true;
+        QTest::addRow("haptics off") << true << false;
+    }
+
+    void completion()
+    {
+        QFETCH(bool, hapticsOff);
+        QFETCH(bool, reachedBySwipe);
+        ScopedServices services;
+        if (hapticsOff)
+            services.defaults.insert(u"hapticsEnabled"_s, false);
+        TovarinApp app;
+        OnboardingViewModel model;
+        model.setApp(&app);
+        if (reachedBySwipe)
+            model.setCurrentPage(2);
+        else
+            model.advance(), model.advance();
+
+        // The order matters: the flag, then the stored key, then the rating trigger.
+        QStringList order;
+        connect(&app, &TovarinApp::hasCompletedOnboardingChanged, this, [&] {
+            order << u"flag"_s;
+            QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant());
+            QCOMPARE(services.ratingPrompt.requests.size(), 0);
+        });
+        model.advance();
+        QCOMPARE(order, QStringList { u"flag"_s });
+        QVERIFY(app.hasCompletedOnboarding());
+        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant(true));
+        QCOMPARE(model.currentPage(), 2);
+        QCOMPARE(services.impactSink.impacts.isEmpty(), hapticsOff);
+        // A second press while the screen is being replaced is harmless.
+        model.advance();
+        QVERIFY(app.hasCompletedOnboarding());
+        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant(true));
+    }
+
+    // The trigger itself is the scheduler's; here only that completion reaches it, once.
+    void completionReachesTheRatingTrigger()
+    {
+        ScopedServices services;
+        TovarinApp app;
+        OnboardingViewModel model;
+        model.setApp(&app);
+        model.setCurrentPage(2);
+        model.advance();
+        model.advance();
+        QCOMPARE(services.ratingPrompt.requests.size(), 1);
+        QCOMPARE(services.defaults.boolValue(u"review_promptedAfterOnboarding"_s), true);
+        QCOMPARE(services.defaults.date(u"review_lastPromptDate"_s),
+            UserDefaults::normalizedDate(services.time.now()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOnboardingViewModel)
+#include "tst_onboardingviewmodel.moc"
