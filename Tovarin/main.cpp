@@ -1,6 +1,16 @@
+#include "Fonts.h"
+#include "Game.h"
+#include "ImpactSink.h"
+#include "MainQueue.h"
 #include "PlistUserDefaults.h"
+#include "RatingSheetPrompt.h"
+#include "Services.h"
+#include "ShadowImageProvider.h"
 #include "TerminationSignals.h"
+#include "TovarinApp.h"
+#include "WindowScenes.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -13,23 +23,43 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Never Have I Ever"));
 
+    // The platform's services, as a desktop provides them.
     PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());
+    SilentImpactSink impacts;
+    TimerMainQueue mainQueue;
+    WindowScenes scenes;
+    RatingSheetPrompt ratingSheet;
+    Services::setDefaults(&defaults);
+    Services::setImpactSink(&impacts);
+    Services::setMainQueue(&mainQueue);
+    Services::setScenes(&scenes);
+    Services::setRatingPrompt(&ratingSheet);
+    QObject::connect(&ratingSheet, &RatingSheetPrompt::openUrlRequested, &app,
+                     [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
     // Settings reach the disk at once on a normal quit, on SIGINT and SIGTERM, and when the app
     // leaves the foreground; otherwise within a moment of each change.
     TerminationSignals terminationSignals;
-    QObject::connect(
-        &terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
+                     &QCoreApplication::quit);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&defaults] { defaults.sync(); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
-        [&defaults](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                defaults.flushSoon();
-        });
+                     [&defaults](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive)
+                             defaults.flushSoon();
+                     });
 
+    TovarinApp tovarin;
+    Game game(&tovarin, &ratingSheet);
+    Game::setInstance(&game);
+
+    Fonts::load();
     QQmlApplicationEngine engine;
+    engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    return QGuiApplication::exec();
+    const int code = QGuiApplication::exec();
+    Services::setDefaults(nullptr);
+    return code;
 }

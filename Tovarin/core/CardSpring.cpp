@@ -111,6 +111,11 @@ SpringValue::SpringValue(QObject *parent)
 
 void SpringValue::setTarget(double target)
 {
+    if (!m_hasTarget) {
+        m_hasTarget = true;
+        snapTo(target);
+        return;
+    }
     if (target == m_spring.target())
         return;
     m_spring.setTarget(target, m_time);
@@ -159,6 +164,7 @@ void SpringValue::advance(double seconds)
 
 void SpringValue::snapTo(double value)
 {
+    m_hasTarget = true;
     const bool targetMoved = m_spring.target() != value;
     m_spring.reset(value, m_time);
     if (m_value != value) {

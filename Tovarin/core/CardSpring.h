@@ -61,6 +61,7 @@ public:
     explicit SpringValue(QObject *parent = nullptr);
 
     [[nodiscard]] double target() const { return m_spring.target(); }
+    // The first target is where the value starts, at rest; later ones are sprung to.
     void setTarget(double target);
     [[nodiscard]] double value() const { return m_value; }
     [[nodiscard]] bool running() const { return m_running; }
@@ -90,4 +91,5 @@ private:
     double m_time = 0.0;
     double m_value = 0.0;
     bool m_running = false;
+    bool m_hasTarget = false;
 };

@@ -16,6 +16,14 @@ QString OnboardingPage::cardText() const
     return statementBody(sampleQuestion);
 }
 
+QStringList OnboardingPage::gradientNames() const
+{
+    QStringList names;
+    for (NamedColor::Value value : gradient)
+        names << NamedColor::name(value);
+    return names;
+}
+
 QList<OnboardingPage> OnboardingPage::builtIn()
 {
     return {

@@ -16,7 +16,7 @@ class OnboardingPage
     Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
     Q_PROPERTY(QString sampleQuestion MEMBER sampleQuestion CONSTANT)
     Q_PROPERTY(QString cardText READ cardText CONSTANT)
-    Q_PROPERTY(QList<NamedColor::Value> gradient MEMBER gradient CONSTANT)
+    Q_PROPERTY(QStringList gradientNames READ gradientNames CONSTANT)
 
 public:
     QString title; // translation key
@@ -24,6 +24,8 @@ public:
     QString sampleQuestion; // shown as written, never translated
     QList<NamedColor::Value> gradient; // top to bottom
 
+    // The gradient's colours as the screens name them.
+    [[nodiscard]] QStringList gradientNames() const;
     // The sample without its lead-in.
     [[nodiscard]] QString cardText() const;
     [[nodiscard]] static QList<OnboardingPage> builtIn();

@@ -3,6 +3,7 @@
 #include "Statements.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 
 #include <atomic>
 
@@ -44,6 +45,11 @@ constexpr Row rows[] = {
 };
 
 } // namespace
+
+QString NamedColor::name(Value value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Value>().valueToKey(value)).toLower();
+}
 
 Theme::Theme(QString name, QString emoji, QString description, NamedColor::Value color,
     std::span<const QStringView> questions)

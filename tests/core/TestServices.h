@@ -87,7 +87,7 @@ public:
     QList<Scene> requests;
 };
 
-// Plays back a list of choices, then repeats its last; for walks that must be predictable.
+// Plays back a list of choices, then gives 0; for walks that must be predictable.
 class ScriptedRandom final : public RandomSource
 {
 public:

@@ -1,0 +1,35 @@
+#include "RatingSheetPrompt.h"
+
+using namespace Qt::StringLiterals;
+
+RatingSheetPrompt::RatingSheetPrompt(QObject *parent) : QObject(parent) { }
+
+QUrl RatingSheetPrompt::storePage()
+{
+    return QUrl(u"appstream://app.tovarin.Tovarin"_s);
+}
+
+void RatingSheetPrompt::requestReview(const Scene &scene)
+{
+    m_window = scene.window;
+    if (m_visible)
+        return;
+    m_visible = true;
+    emit visibleChanged();
+}
+
+void RatingSheetPrompt::rate(int stars)
+{
+    if (!m_visible || stars < 1 || stars > 5)
+        return;
+    emit openUrlRequested(storePage());
+    close();
+}
+
+void RatingSheetPrompt::close()
+{
+    if (!m_visible)
+        return;
+    m_visible = false;
+    emit visibleChanged();
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Tovarin
+
+// One theme on the home screen: emoji, name and description on a frosted card.
+Item {
+    id: card
+
+    required property theme theme
+
+    implicitHeight: 96
+
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTranslate("Theme", card.theme.name) + ", " + qsTranslate("Theme", card.theme.description)
+
+    SoftShadow {
+        radius: 16
+        blur: 14
+        color: Qt.rgba(0, 0, 0, 0.45)
+        offsetY: 10
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Qt.rgba(1, 1, 1, 0.06)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+    }
+
+    Row {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        Text {
+            id: emoji
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: 4
+            text: card.theme.emoji
+            font.family: Style.emojiFamily
+            font.pixelSize: 44
+            opacity: 0.9
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - emoji.width - chevron.width - 2 * parent.spacing
+            spacing: 6
+
+            Text {
+                width: parent.width
+                text: qsTranslate("Theme", card.theme.name)
+                font: Style.rounded(Style.headline, Font.Bold)
+                color: "white"
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: qsTranslate("Theme", card.theme.description)
+                font: Style.rounded(Style.subheadline, Font.Normal)
+                color: Qt.rgba(1, 1, 1, 0.85)
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+
+        Symbol {
+            id: chevron
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.right"
+            size: Style.headline
+            color: Qt.rgba(1, 1, 1, 0.95)
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Loads the rounded face bundled with the app, and puts colour emoji behind it so emoji inside
+// its text are not drawn with some other font's monochrome glyphs. Once, before any screen.
+namespace Fonts {
+void load();
+}

@@ -1,0 +1,55 @@
+#include "Game.h"
+
+#include "HapticFeedback.h"
+#include "ReviewRequestManager.h"
+#include "Theme.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+Game *g_instance = nullptr;
+}
+
+Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_ratingSheet(ratingSheet)
+{
+}
+
+Game::~Game()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void Game::setInstance(Game *game)
+{
+    g_instance = game;
+}
+
+Game *Game::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(g_instance);
+    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+QVariantList Game::themes() const
+{
+    QVariantList list;
+    for (const Theme &theme : Theme::allThemes())
+        list.append(QVariant::fromValue(theme));
+    return list;
+}
+
+void Game::softImpact() const
+{
+    HapticFeedback::softImpact();
+}
+
+void Game::themeListAppeared() const
+{
+    ReviewRequestManager::shared().promptOnSecondDayIfNeeded();
+}

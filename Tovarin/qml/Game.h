@@ -1,0 +1,43 @@
+#pragma once
+
+#include "RatingSheetPrompt.h"
+#include "TovarinApp.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the screens reach without being handed it: the app's launch state, the catalogue, the
+// haptic tap, the theme list's rating trigger and the rating sheet. Owned by C++.
+class Game : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(TovarinApp *app READ app CONSTANT)
+    Q_PROPERTY(RatingSheetPrompt *ratingSheet READ ratingSheet CONSTANT)
+
+public:
+    Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent = nullptr);
+    ~Game() override;
+
+    // The instance QML gets; set before the first QML engine loads anything.
+    static void setInstance(Game *game);
+    static Game *create(QQmlEngine *, QJSEngine *);
+
+    [[nodiscard]] TovarinApp *app() const { return m_app; }
+    [[nodiscard]] RatingSheetPrompt *ratingSheet() const { return m_ratingSheet; }
+
+    // The eight themes; the first call builds the catalogue.
+    Q_INVOKABLE QVariantList themes() const;
+    Q_INVOKABLE void softImpact() const;
+    // Each time the theme list becomes the visible screen.
+    Q_INVOKABLE void themeListAppeared() const;
+
+private:
+    TovarinApp *m_app;
+    RatingSheetPrompt *m_ratingSheet;
+};

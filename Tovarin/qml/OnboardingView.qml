@@ -1,0 +1,144 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tovarin
+
+// The introduction on first launch: three sample pages and one button that steps through them
+// and, on the last, starts the game.
+FocusScope {
+    id: root
+
+    required property TovarinApp app
+    property alias flow: flowModel
+
+    focus: true
+
+    OnboardingViewModel {
+        id: flowModel
+        app: root.app
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Right) {
+            flowModel.advance()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Left) {
+            flowModel.currentPage = flowModel.currentPage - 1
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    ListView {
+        id: pager
+        objectName: "pager"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: buttonArea.top
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: !pageSpring.running
+        model: flowModel.pages
+        Accessible.role: Accessible.PageTabList
+
+        // A swipe settles on a page: that page is the current one.
+        onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)
+        onWidthChanged: pager.contentX = flowModel.currentPage * pager.width
+
+        delegate: Item {
+            id: pageCell
+            required property onboardingPage modelData
+            width: pager.width
+            height: pager.height
+
+            OnboardingPageView {
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                page: pageCell.modelData
+            }
+        }
+
+        Row {
+            id: dots
+            objectName: "pageIndicator"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 9
+            Accessible.role: Accessible.Indicator
+            Accessible.name: qsTr("Page %1 of %2").arg(flowModel.currentPage + 1).arg(flowModel.pageCount)
+
+            Repeater {
+                model: flowModel.pageCount
+                delegate: Rectangle {
+                    required property int index
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: "white"
+                    opacity: index === flowModel.currentPage ? 1 : 0.3
+                }
+            }
+        }
+    }
+
+    // The button moves the pager on a critically damped spring.
+    SpringValue {
+        id: pageSpring
+        response: 0.5
+        dampingFraction: 1.0
+        onValueChanged: if (pageSpring.running) pager.contentX = pageSpring.value
+    }
+    FrameAnimation {
+        running: pageSpring.running
+        onTriggered: pageSpring.advance(frameTime)
+    }
+    Connections {
+        target: flowModel
+        function onCurrentPageChanged() {
+            if (pager.moving)
+                return
+            pageSpring.snapTo(pager.contentX)
+            pageSpring.target = flowModel.currentPage * pager.width
+        }
+    }
+
+    Item {
+        id: buttonArea
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: button.height + 40
+
+        Rectangle {
+            id: button
+            objectName: "primaryButton"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            height: buttonText.implicitHeight + 32
+            radius: 24
+            color: "white"
+            Accessible.role: Accessible.Button
+            Accessible.name: buttonText.text
+            Accessible.onPressAction: flowModel.advance()
+
+            Text {
+                id: buttonText
+                objectName: "buttonText"
+                anchors.centerIn: parent
+                text: qsTranslate("OnboardingView", flowModel.buttonText)
+                font: Style.rounded(Style.headline, Font.DemiBold)
+                color: "black"
+            }
+            TapHandler {
+                onTapped: flowModel.advance()
+            }
+        }
+    }
+}

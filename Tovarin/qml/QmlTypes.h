@@ -1,0 +1,72 @@
+#pragma once
+
+// The rules' types as the screens see them. The rules themselves know nothing of QML.
+
+#include "CardSpring.h"
+#include "FavoritesManager.h"
+#include "OnboardingViewModel.h"
+#include "QuestionViewModel.h"
+#include "RatingSheetPrompt.h"
+#include "Theme.h"
+#include "TovarinApp.h"
+
+#include <QtQml/qqml.h>
+
+struct ThemeForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Theme)
+    QML_VALUE_TYPE(theme)
+};
+
+struct OnboardingPageForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OnboardingPage)
+    QML_VALUE_TYPE(onboardingPage)
+};
+
+struct QuestionViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuestionViewModel)
+    QML_NAMED_ELEMENT(QuestionViewModel)
+};
+
+struct OnboardingViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OnboardingViewModel)
+    QML_NAMED_ELEMENT(OnboardingViewModel)
+};
+
+struct SpringValueForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SpringValue)
+    QML_NAMED_ELEMENT(SpringValue)
+};
+
+struct TovarinAppForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TovarinApp)
+    QML_NAMED_ELEMENT(TovarinApp)
+    QML_UNCREATABLE("The app's launch state is made once, by the app entry.")
+};
+
+struct FavoritesManagerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FavoritesManager)
+    QML_NAMED_ELEMENT(FavoritesManager)
+    QML_UNCREATABLE("The favourites store is made once, by the app entry.")
+};
+
+struct RatingSheetPromptForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RatingSheetPrompt)
+    QML_NAMED_ELEMENT(RatingSheetPrompt)
+    QML_UNCREATABLE("The rating sheet is shown by the review scheduler.")
+};

@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tovarin
+
+// The rating prompt: shown only when the review scheduler asks for it. A star takes the player
+// to the app's page; "Not Now" or Escape closes it.
+FocusScope {
+    id: root
+
+    required property RatingSheetPrompt prompt
+
+    visible: root.prompt.visible
+    focus: root.prompt.visible
+    Keys.onEscapePressed: root.prompt.close()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.55)
+
+        // Nothing under the sheet takes a tap while it is up.
+        TapHandler {}
+    }
+
+    Rectangle {
+        id: sheet
+        objectName: "ratingSheet"
+        anchors.centerIn: parent
+        width: Math.min(300, parent.width - 60)
+        height: content.implicitHeight
+        radius: 16
+        color: "#2c2c2e"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
+
+        Column {
+            id: content
+            width: parent.width
+
+            Text {
+                id: title
+                width: parent.width
+                topPadding: 20
+                bottomPadding: 6
+                leftPadding: 16
+                rightPadding: 16
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Enjoying Never Have I Ever?")
+                font: Style.rounded(Style.headline, Font.DemiBold)
+                color: "white"
+            }
+            Text {
+                width: parent.width
+                leftPadding: 16
+                rightPadding: 16
+                bottomPadding: 14
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Tap a star to rate it in the software centre.")
+                font: Style.rounded(Style.footnote, Font.Normal)
+                color: Qt.rgba(1, 1, 1, 0.8)
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                bottomPadding: 16
+
+                Repeater {
+                    model: 5
+                    delegate: Text {
+                        required property int index
+                        objectName: "star" + (index + 1)
+                        text: "\u2606"
+                        font.pixelSize: 30
+                        color: Style.blue
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("%n star(s)", "", index + 1)
+                        Accessible.onPressAction: root.prompt.rate(index + 1)
+
+                        TapHandler {
+                            onTapped: root.prompt.rate(parent.index + 1)
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.15)
+            }
+            Item {
+                objectName: "notNowButton"
+                width: parent.width
+                height: 44
+                Accessible.role: Accessible.Button
+                Accessible.name: notNow.text
+                Accessible.onPressAction: root.prompt.close()
+
+                Text {
+                    id: notNow
+                    anchors.centerIn: parent
+                    text: qsTr("Not Now")
+                    font: Style.rounded(Style.headline, Font.Normal)
+                    color: Style.blue
+                }
+                TapHandler {
+                    onTapped: root.prompt.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tovarin
+
+// The home screen: the eight themes as large cards; a tap opens that theme's deck.
+Item {
+    id: root
+
+    required property NavigationStack navigation
+    required property FavoritesManager favoritesManager
+
+    readonly property int navigationBarHeight: 44
+
+    function open(index: int): void {
+        root.navigation.push(Qt.resolvedUrl("QuestionView.qml"), {
+            theme: list.themes[index],
+            favoritesManager: root.favoritesManager,
+            navigation: root.navigation
+        })
+    }
+
+    Connections {
+        target: root.navigation
+        function onAppeared(item: Item) {
+            if (item === root)
+                Game.themeListAppeared()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    ListView {
+        id: list
+
+        // Reading the catalogue here is what first builds it.
+        readonly property var themes: Game.themes()
+
+        objectName: "themeList"
+        anchors.fill: parent
+        anchors.topMargin: root.navigationBarHeight
+        model: list.themes.length
+        spacing: 20
+        // 20 above the first card; below the last, the spacing and 60 of empty space.
+        topMargin: 20
+        bottomMargin: 20 + 60
+        boundsBehavior: Flickable.DragOverBounds
+        keyNavigationEnabled: false
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Themes")
+
+        delegate: Item {
+            id: cell
+
+            required property int index
+
+            width: list.width
+            height: card.height
+
+            BoldThemeCard {
+                id: card
+                objectName: "themeCard" + cell.index
+                x: 20
+                width: cell.width - 40
+                height: 96
+                theme: list.themes[cell.index]
+
+                TapHandler {
+                    onTapped: {
+                        Game.softImpact()
+                        root.open(cell.index)
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            // The scroll indicator, shown while the list moves.
+            anchors.right: parent.right
+            anchors.rightMargin: 3
+            y: list.visibleArea.yPosition * list.height
+            width: 3
+            height: list.visibleArea.heightRatio * list.height
+            radius: 1.5
+            color: Qt.rgba(1, 1, 1, 0.35)
+            opacity: list.moving ? 1 : 0
+            visible: list.visibleArea.heightRatio < 1
+
+            Behavior on opacity {
+                NumberAnimation { duration: 300 }
+            }
+        }
+    }
+
+    // The navigation bar: an empty title, and the centre item.
+    Rectangle {
+        id: bar
+        width: parent.width
+        height: root.navigationBarHeight
+        color: "black"
+
+        Text {
+            objectName: "navigationTitle"
+            anchors.centerIn: parent
+            text: qsTr("Never Have I Ever")
+            font: Style.rounded(Style.headline, Font.Bold)
+            color: "white"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+}
