@@ -35,19 +35,19 @@ int main(int argc, char *argv[])
     Services::setScenes(&scenes);
     Services::setRatingPrompt(&ratingSheet);
     QObject::connect(&ratingSheet, &RatingSheetPrompt::openUrlRequested, &app,
-                     [](const QUrl &url) { QDesktopServices::openUrl(url); });
+        [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
     // Settings reach the disk at once on a normal quit, on SIGINT and SIGTERM, and when the app
     // leaves the foreground; otherwise within a moment of each change.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
-                     &QCoreApplication::quit);
+    QObject::connect(
+        &terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&defaults] { defaults.sync(); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
-                     [&defaults](Qt::ApplicationState state) {
-                         if (state != Qt::ApplicationActive)
-                             defaults.flushSoon();
-                     });
+        [&defaults](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                defaults.flushSoon();
+        });
 
     TovarinApp tovarin;
     Game game(&tovarin, &ratingSheet);

@@ -2,7 +2,9 @@
 
 using namespace Qt::StringLiterals;
 
-RatingSheetPrompt::RatingSheetPrompt(QObject *parent) : QObject(parent) { }
+RatingSheetPrompt::RatingSheetPrompt(QObject *parent)
+    : QObject(parent)
+{ }
 
 QUrl RatingSheetPrompt::storePage()
 {

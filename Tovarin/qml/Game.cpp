@@ -15,8 +15,7 @@ Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_ratingSheet(ratingSheet)
-{
-}
+{ }
 
 Game::~Game()
 {

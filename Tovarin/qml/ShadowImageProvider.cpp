@@ -46,7 +46,9 @@ std::vector<float> blurred(const std::vector<float> &mask, int size, double sigm
 
 } // namespace
 
-ShadowImageProvider::ShadowImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+ShadowImageProvider::ShadowImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{ }
 
 int ShadowImageProvider::margin(double blur)
 {
@@ -84,7 +86,8 @@ QImage ShadowImageProvider::requestImage(const QString &id, QSize *size, const Q
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < side; ++x) {
             const double a = color.alphaF() * double(soft[size_t(y * side + x)]);
-            line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), int(a * 255 + 0.5)));
+            line[x]
+                = qPremultiply(qRgba(color.red(), color.green(), color.blue(), int(a * 255 + 0.5)));
         }
     }
     if (size)

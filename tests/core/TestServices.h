@@ -27,11 +27,10 @@ class ManualTime final : public Clock, public MainQueue
 {
 public:
     explicit ManualTime(QDateTime start = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC),
-                        QTimeZone zone = QTimeZone("UTC"))
+        QTimeZone zone = QTimeZone("UTC"))
         : m_now(std::move(start))
         , m_zone(std::move(zone))
-    {
-    }
+    { }
 
     [[nodiscard]] QDateTime now() const override { return m_now; }
     [[nodiscard]] QTimeZone timeZone() const override { return m_zone; }
