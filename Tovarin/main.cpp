@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
@@ -59,6 +60,12 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // For the start-up benchmarks: the first frame shown is the end of the run.
+    if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
+                             Qt::QueuedConnection);
+    }
     const int code = QGuiApplication::exec();
     Services::setDefaults(nullptr);
     return code;

@@ -65,5 +65,7 @@ Window {
         anchors.fill: parent
         prompt: Game.ratingSheet
         z: 10
+        // Keys go back to the screen under the sheet once it closes.
+        onVisibleChanged: if (!visible) (window.home ? home : onboarding).forceActiveFocus()
     }
 }

@@ -8,40 +8,40 @@
 
 namespace {
 
-// A Gaussian blur of an alpha mask, as two one-dimensional passes.
-std::vector<float> blurred(const std::vector<float> &mask, int size, double sigma)
+// One pass of a box blur along rows (stride 1) or columns (stride size), with a running sum so
+// the cost does not grow with the radius.
+void boxPass(const std::vector<float> &in, std::vector<float> &out, int size, int radius, bool rows)
+{
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < size; ++line) {
+        const auto at = [&](int i) -> float {
+            if (i < 0 || i >= size)
+                return 0.0f;
+            return rows ? in[size_t(line * size + i)] : in[size_t(i * size + line)];
+        };
+        float sum = 0.0f;
+        for (int i = -radius; i <= radius; ++i)
+            sum += at(i);
+        for (int i = 0; i < size; ++i) {
+            (rows ? out[size_t(line * size + i)] : out[size_t(i * size + line)]) = sum * scale;
+            sum += at(i + radius + 1) - at(i - radius);
+        }
+    }
+}
+
+// Three box blurs come within a few percent of a Gaussian, at a fraction of its cost.
+std::vector<float> blurred(std::vector<float> mask, int size, double sigma)
 {
     if (sigma <= 0.0)
         return mask;
-    const int reach = int(std::ceil(sigma * 3));
-    std::vector<float> kernel(size_t(2 * reach + 1));
-    float sum = 0.0f;
-    for (int i = -reach; i <= reach; ++i) {
-        kernel[size_t(i + reach)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
-        sum += kernel[size_t(i + reach)];
+    // The box width whose three passes have the Gaussian's variance.
+    const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    std::vector<float> other(mask.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(mask, other, size, radius, true);
+        boxPass(other, mask, size, radius, false);
     }
-    for (float &k : kernel)
-        k /= sum;
-    std::vector<float> pass(mask.size(), 0.0f);
-    std::vector<float> out(mask.size(), 0.0f);
-    const auto at = [size](const std::vector<float> &m, int x, int y) {
-        return (x < 0 || y < 0 || x >= size || y >= size) ? 0.0f : m[size_t(y * size + x)];
-    };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float acc = 0.0f;
-            for (int i = -reach; i <= reach; ++i)
-                acc += kernel[size_t(i + reach)] * at(mask, x + i, y);
-            pass[size_t(y * size + x)] = acc;
-        }
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float acc = 0.0f;
-            for (int i = -reach; i <= reach; ++i)
-                acc += kernel[size_t(i + reach)] * at(pass, x, y + i);
-            out[size_t(y * size + x)] = acc;
-        }
-    return out;
+    return mask;
 }
 
 } // namespace

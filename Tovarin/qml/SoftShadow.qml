@@ -24,4 +24,6 @@ BorderImage {
     source: "image://shadow/" + radius + "/" + blur + "/" + color.toString()
     smooth: true
     cache: true
+    // Painted off the UI thread: the shape shows at once, its shadow a frame or two later.
+    asynchronous: true
 }
