@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
         if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
             QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                             Qt::QueuedConnection);
+                Qt::QueuedConnection);
     }
     const int code = QGuiApplication::exec();
     Services::setDefaults(nullptr);

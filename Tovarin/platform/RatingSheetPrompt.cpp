@@ -8,7 +8,8 @@ RatingSheetPrompt::RatingSheetPrompt(QObject *parent)
 
 QUrl RatingSheetPrompt::storePage()
 {
-    return QUrl(u"appstream://app.tovarin.Tovarin"_s);
+    // Without "//" the id is a path, not a host, so it keeps its capitals.
+    return QUrl(u"appstream:app.tovarin.Tovarin"_s);
 }
 
 void RatingSheetPrompt::requestReview(const Scene &scene)

@@ -51,6 +51,7 @@ Item {
             spacing: 6
 
             Text {
+                objectName: "themeName"
                 width: parent.width
                 text: qsTranslate("Theme", card.theme.name)
                 font: Style.rounded(Style.headline, Font.Bold)

@@ -18,7 +18,9 @@ FocusScope {
         color: Qt.rgba(0, 0, 0, 0.55)
 
         // Nothing under the sheet takes a tap while it is up.
-        TapHandler {}
+        MouseArea {
+            anchors.fill: parent
+        }
     }
 
     Rectangle {

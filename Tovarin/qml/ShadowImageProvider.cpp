@@ -35,7 +35,8 @@ std::vector<float> blurred(std::vector<float> mask, int size, double sigma)
     if (sigma <= 0.0)
         return mask;
     // The box width whose three passes have the Gaussian's variance.
-    const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    const int radius
+        = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
     std::vector<float> other(mask.size());
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(mask, other, size, radius, true);

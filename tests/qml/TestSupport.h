@@ -1,0 +1,59 @@
+#pragma once
+
+#include "RatingSheetPrompt.h"
+#include "TestServices.h"
+#include "TovarinApp.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// What the screen tests drive from QML: the manual clock behind the deck's second phases, the
+// store, the recorded haptics and review requests, and fresh launch states and rating sheets.
+class TestSupport : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TestServices)
+    QML_SINGLETON
+
+public:
+    explicit TestSupport(QObject *parent = nullptr);
+    ~TestSupport() override;
+
+    // One instance for every engine; each test file gets its own engine.
+    static void setInstance(TestSupport *support);
+    static TestSupport *create(QQmlEngine *, QJSEngine *);
+
+    // A fresh store, clock, queue and recordings, and a foreground-active window.
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE void advance(int ms);
+    [[nodiscard]] Q_INVOKABLE QDateTime now() const;
+
+    [[nodiscard]] Q_INVOKABLE QVariantList impacts() const;
+    Q_INVOKABLE void clearImpacts();
+    [[nodiscard]] Q_INVOKABLE int reviewRequests() const;
+
+    Q_INVOKABLE void setStored(const QString &key, const QVariant &value);
+    [[nodiscard]] Q_INVOKABLE QVariant stored(const QString &key) const;
+
+    // Launch state on the current store; gone at the next reset.
+    Q_INVOKABLE TovarinApp *makeApp();
+    // A sheet of its own, so a test never sees another test's; gone at the next reset.
+    Q_INVOKABLE RatingSheetPrompt *makeRatingSheet();
+    // As the review scheduler asks it, into a foreground-active window.
+    Q_INVOKABLE void requestReview(RatingSheetPrompt *sheet);
+
+private:
+    void dropMade();
+
+    std::optional<ScopedServices> m_services;
+    QList<QPointer<QObject>> m_made;
+};

@@ -1,0 +1,232 @@
+import QtQuick
+import QtTest
+import Tovarin
+import TestSupport
+
+// The deck screen, opened from the theme list inside the navigation stack as a player opens it.
+Item {
+    id: root
+    width: 430
+    height: 932
+
+    // TestCase is never visible itself; the screens go in the item around it.
+    TestCase {
+        id: testCase
+        name: "Deck"
+        when: windowShown
+
+        readonly property int light: 0
+        readonly property int soft: 3
+
+        Component {
+            id: stackComponent
+            NavigationStack {
+                id: stack
+                initial: "qrc:/Tovarin/ThemesView.qml"
+                initialProperties: ({
+                    navigation: stack,
+                    favoritesManager: TestServices.makeApp().favoritesManager
+                })
+            }
+        }
+
+        function init() {
+            failOnWarning(/.?/)
+            TestServices.reset()
+        }
+
+        // The stack with the deck of theme `index` on top, the slide over, and no haptics recorded.
+        function openDeck(width, index) {
+            const stack = createTemporaryObject(stackComponent, root, { width: width, height: 844 })
+            verify(stack)
+            stack.currentItem.open(index)
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 2)
+            TestServices.clearImpacts()
+            return stack
+        }
+
+        // Forward `count` times, letting each move land.
+        function step(deck, count) {
+            for (let i = 0; i < count; ++i) {
+                deck.nextQuestion()
+                TestServices.advance(100)
+            }
+        }
+
+        function shuffleSymbol(view) {
+            const button = findChild(view, "shuffleButton")
+            for (let i = 0; i < button.children.length; ++i) {
+                if (button.children[i].name === "shuffle")
+                    return button.children[i]
+            }
+            return null
+        }
+
+        function test_layout_data() {
+            return [
+                { tag: "390 wide", width: 390, card: 350 },
+                { tag: "430 wide", width: 430, card: 360 },
+                { tag: "300 wide", width: 300, card: 260 },
+            ]
+        }
+
+        function test_layout(data) {
+            const view = openDeck(data.width, 0).currentItem
+            const card = findChild(view, "card")
+            const row = data.width - 40
+            const previous = findChild(view, "previousButton")
+            const next = findChild(view, "nextButton")
+
+            compare(card.width, data.card)
+            verify(card.height >= 420, "card height " + card.height)
+            // The card sits between the top bar and the shuffle button, clear of both.
+            const cardTop = card.mapToItem(view, 0, 0).y
+            const barBottom = findChild(view, "topBar").mapToItem(view, 0, 0).y + findChild(view, "topBar").height
+            const shuffleTop = findChild(view, "shuffleButton").mapToItem(view, 0, 0).y
+            verify(cardTop >= barBottom, "card top " + cardTop + " above the bar's bottom " + barBottom)
+            verify(cardTop + card.height <= shuffleTop, "card bottom under the shuffle button")
+
+            // On the first card Next has the row to itself.
+            compare(findChild(view, "stepRow").width, row)
+            verify(!previous.visible)
+            compare(next.width, row)
+
+            step(view.deck, 1)
+            verify(previous.visible)
+            compare(previous.width, (row - 12) / 2)
+            compare(next.width, (row - 12) / 2)
+            compare(next.x - (previous.x + previous.width), 12)
+            compare(next.x + next.width, row)
+        }
+
+        function test_card_text_data() {
+            return [
+                { tag: "first of the first theme", theme: 0, steps: 0, text: "held eye contact across a room" },
+                { tag: "second of the first theme", theme: 0, steps: 1, text: "traded flirty texts all day" },
+                { tag: "first of the last theme", theme: 7, steps: 0, text: "had a holiday crush" },
+            ]
+        }
+
+        function test_card_text(data) {
+            const view = openDeck(390, data.theme).currentItem
+            step(view.deck, data.steps)
+            compare(findChild(view, "cardHeader").text, "NEVER HAVE I EVER")
+            compare(findChild(view, "cardText").text, data.text)
+        }
+
+        function test_counter_to_finish() {
+            const stack = openDeck(390, 0)
+            const view = stack.currentItem
+            const counter = findChild(view, "counterText")
+            const nextText = findChild(view, "nextText")
+            const chevron = findChild(view, "nextChevron")
+
+            compare(counter.text, "1/25")
+            compare(nextText.text, "Next")
+            verify(chevron.visible)
+
+            step(view.deck, 23)
+            compare(counter.text, "24/25")
+            compare(nextText.text, "Next")
+            verify(chevron.visible)
+
+            step(view.deck, 1)
+            compare(counter.text, "25/25")
+            compare(nextText.text, "Finish")
+            verify(!chevron.visible)
+
+            // Finish closes the deck at once, back to the list.
+            TestServices.clearImpacts()
+            mouseClick(findChild(view, "nextButton"))
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 1)
+            compare(TestServices.impacts(), [testCase.light])
+        }
+
+        function test_shuffle_colour() {
+            const view = openDeck(390, 0).currentItem
+            const symbol = shuffleSymbol(view)
+            verify(symbol)
+            verify(Qt.colorEqual(symbol.color, "white"))
+
+            view.deck.toggleShuffle()
+            TestServices.advance(199)
+            verify(Qt.colorEqual(symbol.color, "white"), "purple before the shuffle lands")
+            TestServices.advance(1)
+            verify(Qt.colorEqual(symbol.color, Style.purple), "shuffled but " + symbol.color)
+
+            view.deck.toggleShuffle()
+            TestServices.advance(200)
+            verify(Qt.colorEqual(symbol.color, "white"), "back in order but " + symbol.color)
+        }
+
+        // Each control and its key: the tilt at the press, the impact, then the move after the delay.
+        function test_control_data() {
+            const next = { from: 1, tilt: 5, delay: 100, position: 2, shuffled: false, impact: testCase.light }
+            const previous = { from: 3, tilt: -5, delay: 100, position: 2, shuffled: false, impact: testCase.light }
+            const shuffle = { from: 3, tilt: 10, delay: 200, position: 1, shuffled: true, impact: testCase.soft }
+            return [
+                Object.assign({ tag: "Next button", button: "nextButton" }, next),
+                Object.assign({ tag: "Right key", key: Qt.Key_Right }, next),
+                Object.assign({ tag: "Space key", key: Qt.Key_Space }, next),
+                Object.assign({ tag: "Return key", key: Qt.Key_Return }, next),
+                Object.assign({ tag: "Previous button", button: "previousButton" }, previous),
+                Object.assign({ tag: "Left key", key: Qt.Key_Left }, previous),
+                Object.assign({ tag: "Shuffle button", button: "shuffleButton" }, shuffle),
+                Object.assign({ tag: "S key", key: Qt.Key_S }, shuffle),
+            ]
+        }
+
+        function test_control(data) {
+            const view = openDeck(390, 0).currentItem
+            const deck = view.deck
+            step(deck, data.from - 1)
+            TestServices.clearImpacts()
+
+            if (data.button)
+                mouseClick(findChild(view, data.button))
+            else
+                keyClick(data.key)
+
+            compare(deck.rotationAngle, data.tilt)
+            compare(TestServices.impacts(), [data.impact])
+            compare(deck.position, data.from, "moved before the delay")
+
+            TestServices.advance(data.delay)
+            compare(deck.rotationAngle, 0)
+            compare(findChild(view, "counterText").text, data.position + "/25")
+            compare(deck.isShuffled, data.shuffled)
+            compare(findChild(view, "previousButton").visible, data.position > 1)
+        }
+
+        function test_close_data() {
+            return [
+                { tag: "close button", button: "closeButton" },
+                { tag: "Escape key", key: Qt.Key_Escape },
+            ]
+        }
+
+        function test_close(data) {
+            const stack = openDeck(390, 0)
+            const view = stack.currentItem
+            dismissSpy.target = view.deck
+            dismissSpy.clear()
+
+            if (data.button)
+                mouseClick(findChild(view, data.button))
+            else
+                keyClick(data.key)
+
+            compare(dismissSpy.count, 1)
+            compare(TestServices.impacts(), [testCase.soft])
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 1)
+        }
+
+        SignalSpy {
+            id: dismissSpy
+            signalName: "dismiss"
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtTest
+import Tovarin
+import TestSupport
+
+// The rating sheet over the window: up only when the scheduler asks, and closed by either way
+// out.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    // TestCase is never visible itself; the screens go in the item around it.
+    TestCase {
+        id: testCase
+        name: "RatingSheet"
+        when: windowShown
+
+        Component {
+            id: sceneComponent
+            Item {
+                id: scene
+                property alias sheet: sheet
+                property alias underTaps: underTaps
+                required property RatingSheetPrompt prompt
+                anchors.fill: parent
+
+                // Something tappable under the sheet, as the screens are.
+                TapHandler {
+                    id: underTaps
+                }
+                RatingSheet {
+                    id: sheet
+                    anchors.fill: parent
+                    prompt: scene.prompt
+                }
+            }
+        }
+
+        SignalSpy {
+            id: urlSpy
+            signalName: "openUrlRequested"
+        }
+
+        SignalSpy {
+            id: underSpy
+            signalName: "tapped"
+        }
+
+        function init() {
+            failOnWarning(/.?/)
+            TestServices.reset()
+        }
+
+        function makeScene() {
+            const prompt = TestServices.makeRatingSheet()
+            const scene = createTemporaryObject(sceneComponent, root, { prompt: prompt })
+            verify(scene)
+            urlSpy.target = prompt
+            urlSpy.clear()
+            underSpy.target = scene.underTaps
+            underSpy.clear()
+            return scene
+        }
+
+        function test_hidden_until_requested() {
+            const scene = makeScene()
+            verify(!scene.sheet.visible)
+            mouseClick(scene, 10, 10)
+            compare(underSpy.count, 1, "the hidden sheet took the tap")
+
+            TestServices.requestReview(scene.prompt)
+            verify(scene.sheet.visible)
+            verify(findChild(scene.sheet, "ratingSheet").visible)
+        }
+
+        function test_blocks_taps_underneath() {
+            const scene = makeScene()
+            TestServices.requestReview(scene.prompt)
+            mouseClick(scene, 10, 10)
+            verify(scene.prompt.visible, "a tap beside the sheet closed it")
+            compare(underSpy.count, 0, "a tap went through the sheet")
+        }
+
+        function test_close_data() {
+            return [
+                { tag: "Not Now", button: "notNowButton" },
+                { tag: "Escape", key: Qt.Key_Escape },
+            ]
+        }
+
+        function test_close(data) {
+            const scene = makeScene()
+            TestServices.requestReview(scene.prompt)
+            verify(scene.sheet.visible)
+
+            if (data.button)
+                mouseClick(findChild(scene.sheet, data.button))
+            else
+                keyClick(data.key)
+
+            verify(!scene.prompt.visible)
+            verify(!scene.sheet.visible)
+            compare(urlSpy.count, 0)
+        }
+
+        function test_star_data() {
+            return [
+                { tag: "one star", star: "star1" },
+                { tag: "three stars", star: "star3" },
+                { tag: "five stars", star: "star5" },
+            ]
+        }
+
+        function test_star(data) {
+            const scene = makeScene()
+            TestServices.requestReview(scene.prompt)
+            mouseClick(findChild(scene.sheet, data.star))
+            compare(urlSpy.count, 1)
+            verify(!scene.prompt.visible)
+            verify(!scene.sheet.visible)
+
+            const url = urlSpy.signalArguments[0][0].toString()
+            verify(url.startsWith("appstream:"), url)
+            // The component ID is case-sensitive; as a URL's host it would be lower-cased.
+            verify(/^appstream:(\/\/)?app\.tovarin\.Tovarin$/.test(url), url)
+        }
+    }
+}

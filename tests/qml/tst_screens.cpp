@@ -1,0 +1,63 @@
+#include "Fonts.h"
+#include "Game.h"
+#include "MemoryUserDefaults.h"
+#include "RatingSheetPrompt.h"
+#include "ShadowImageProvider.h"
+#include "TestSupport.h"
+#include "TovarinApp.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TovarinPlugin)
+
+// Puts the test doubles behind the screens before any test file loads; each file gets an engine
+// of its own, all sharing the one Game and TestServices.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        Fonts::load();
+        m_support = std::make_unique<TestSupport>();
+        TestSupport::setInstance(m_support.get());
+        // Game's own launch state is not what the tests look at: they make fresh ones.
+        m_app = std::make_unique<TovarinApp>(m_appStore);
+        m_ratingSheet = std::make_unique<RatingSheetPrompt>();
+        m_game = std::make_unique<Game>(m_app.get(), m_ratingSheet.get());
+        Game::setInstance(m_game.get());
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        // The module's qmldir sits at the root of the resources.
+        engine->addImportPath(QStringLiteral(":/"));
+        engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    }
+
+    void cleanupTestCase()
+    {
+        Game::setInstance(nullptr);
+        m_game.reset();
+        m_ratingSheet.reset();
+        m_app.reset();
+        TestSupport::setInstance(nullptr);
+        m_support.reset();
+    }
+
+private:
+    MemoryUserDefaults m_appStore;
+    std::unique_ptr<TestSupport> m_support;
+    std::unique_ptr<TovarinApp> m_app;
+    std::unique_ptr<RatingSheetPrompt> m_ratingSheet;
+    std::unique_ptr<Game> m_game;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tovarin_screens, Setup)
+
+#include "tst_screens.moc"
