@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
@@ -23,6 +24,12 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Never Have I Ever"));
+
+    // The system's language; where a text has no entry, its English key shows.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("tovarin"), QStringLiteral("_"),
+                        QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
 
     // The platform's services, as a desktop provides them.
     PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());
