@@ -23,13 +23,16 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Never Have I Ever"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
     // The system's language; where a text has no entry, its English key shows.
     QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("tovarin"), QStringLiteral("_"),
-                        QStringLiteral(":/i18n")))
+    if (translator.load(
+            QLocale(), QStringLiteral("tovarin"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&translator);
+    // The window manager shows this beside the window's own title unless they are the same.
+    QGuiApplication::setApplicationDisplayName(
+        QCoreApplication::translate("Main", "Never Have I Ever"));
 
     // The platform's services, as a desktop provides them.
     PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());
