@@ -28,18 +28,18 @@ QList<OnboardingPage> OnboardingPage::builtIn()
 {
     return {
         { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Flirty Starters")),
-            QStringLiteral(QT_TRANSLATE_NOOP(
-                "OnboardingView", "Cheeky ice‑breakers with a bite 😉")),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("OnboardingView", "Cheeky ice‑breakers with a bite 😉")),
             u"Never have I ever turned a dare into a long kiss"_s,
             { NamedColor::Pink, NamedColor::Purple } },
         { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Date Night")),
-            QStringLiteral(QT_TRANSLATE_NOOP(
-                "OnboardingView", "Romantic prompts for sweet moments ❤️")),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("OnboardingView", "Romantic prompts for sweet moments ❤️")),
             u"Never have I ever held hands under the table"_s,
             { NamedColor::Red, NamedColor::Pink } },
         { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Texting & DMs")),
-            QStringLiteral(QT_TRANSLATE_NOOP(
-                "OnboardingView", "Crush texts, emojis, and late‑night chats 📱")),
+            QStringLiteral(
+                QT_TRANSLATE_NOOP("OnboardingView", "Crush texts, emojis, and late‑night chats 📱")),
             u"Never have I ever stayed up texting until 3am"_s,
             { NamedColor::Purple, NamedColor::Red } },
     };
@@ -70,8 +70,8 @@ void OnboardingViewModel::setCurrentPage(int page)
 QString OnboardingViewModel::buttonText() const
 {
     return m_currentPage < pageCount() - 1
-            ? QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Next"))
-            : QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Let’s Play"));
+        ? QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Next"))
+        : QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Let’s Play"));
 }
 
 void OnboardingViewModel::advance()

@@ -70,6 +70,7 @@ FocusScope {
                 Repeater {
                     model: 5
                     delegate: Text {
+                        id: star
                         required property int index
                         objectName: "star" + (index + 1)
                         text: "\u2606"
@@ -79,8 +80,10 @@ FocusScope {
                         Accessible.name: qsTr("%n star(s)", "", index + 1)
                         Accessible.onPressAction: root.prompt.rate(index + 1)
 
-                        TapHandler {
-                            onTapped: root.prompt.rate(parent.index + 1)
+                        // A mouse area keeps the tap: the theme list lies under the sheet.
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.prompt.rate(star.index + 1)
                         }
                     }
                 }
@@ -105,8 +108,9 @@ FocusScope {
                     font: Style.rounded(Style.headline, Font.Normal)
                     color: Style.blue
                 }
-                TapHandler {
-                    onTapped: root.prompt.close()
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.prompt.close()
                 }
             }
         }

@@ -1,0 +1,769 @@
+#!/usr/bin/env python3
+"""Drives the built tovarin executable on its own X server, the way a player would.
+
+Usage: e2e.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
+
+Each scenario launches the app on a fresh Xvfb, clicks and types with xdotool, reads the screen
+with ImageMagick's import and the settings file with plistlib. Every wait is for a condition,
+bounded by a generous timeout.
+"""
+import argparse
+import datetime
+import os
+import plistlib
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+TITLE = "Never Have I Ever"
+WIDTH, HEIGHT = 390, 844
+TIMEOUT = 60.0
+LEAK_EXIT_CODE = 23
+
+# Colours the checks look for.
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+SHEET = (0x2C, 0x2C, 0x2E)
+CARD_FROST = (15, 15, 15)
+
+# Where things are in the 390 x 844 window.
+PRIMARY_BUTTON = (195, 795)
+PRIMARY_BUTTON_EDGE = (40, 795)
+PAGE_DOTS = [(178, 731), (195, 731), (212, 731)]
+NOT_NOW = (195, 488)
+SHEET_PROBES = [(60, 380), (330, 470)]
+FIRST_CARD_FROST = (30, 90)
+LEFT_MARGIN = (10, 112)
+NEXT_ALONE = (195, 815)
+NEXT_BESIDE_PREVIOUS = (285, 815)
+STEP_ROW_LEFT = (40, 815)
+DECK_CARD_PROBES = [(40, 300), (350, 300), (195, 560)]
+CLOSE_BUTTON = (36, 26)
+
+FIRST_KISSES = 4  # row in the theme list
+FIRST_KISSES_SIZE = 22
+
+
+def card_centre(row):
+    return (195, 64 + 48 + row * 116)
+
+
+def pause(seconds):
+    # A poll interval inside the bounded waits below, never a wait of its own.
+    threading.Event().wait(seconds)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(predicate, what, timeout=TIMEOUT, interval=0.05):
+    """Polls until predicate() returns something truthy and returns it; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = predicate()
+            if value:
+                return value
+        except (OSError, subprocess.SubprocessError, ValueError) as e:
+            last_error = e
+        if time.monotonic() > deadline:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        pause(interval)
+
+
+def near(colour, target, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def is_purple(colour):
+    r, g, b = colour
+    return b > 170 and r > 110 and b - g > 90 and r - g > 40
+
+
+def is_grey(colour, lo=20, hi=140):
+    return max(colour) - min(colour) <= 12 and lo <= colour[0] <= hi
+
+
+class Screen:
+    """One X server with nothing but our window on it."""
+
+    def __init__(self, workdir):
+        self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        self.proc = None
+        # A random high number keeps clear of servers other tools start at :0 or :99; the
+        # server's own lock file settles any clash, and we then try another number. Without
+        # -noreset the server resets whenever its last client leaves, and a client connecting
+        # at that moment is turned away: xdotool's probes would race the app's start.
+        for _ in range(20):
+            number = random.randrange(100, 1000)
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.display = f":{number}"
+            self.proc = subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", "600x1000x24", "-nolisten", "tcp",
+                 "-noreset"],
+                stdout=self.log, stderr=subprocess.STDOUT)
+            try:
+                if wait_for(self.answers, f"Xvfb on {self.display} to answer") == "ours":
+                    return
+            except BaseException:
+                self.close()
+                raise
+        self.log.close()
+        raise Failure("could not start an X server on a free display")
+
+    def answers(self):
+        if self.proc.poll() is not None:
+            return "gone"
+        result = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                env=dict(os.environ, DISPLAY=self.display), timeout=TIMEOUT)
+        # Our screen's size tells it apart from a server someone else started there.
+        return "ours" if result.returncode == 0 and result.stdout.split() == [b"600", b"1000"] \
+            else None
+
+    def close(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+class App:
+    """One run of tovarin on a Screen, with its own settings and runtime folders."""
+
+    def __init__(self, exe, screen, config_home, workdir, name):
+        self.screen = screen
+        self.config_home = config_home
+        self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
+        os.chmod(self.runtime_dir, 0o700)
+        self.stderr_path = os.path.join(workdir, f"{name}.stderr")
+        self.stderr_file = open(self.stderr_path, "wb")
+        env = dict(os.environ)
+        # The app must use xcb here, whatever the test runner exported.
+        for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(key, None)
+        env.update(DISPLAY=screen.display, XDG_CONFIG_HOME=config_home,
+                   XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")
+        # A leak report gets an exit code of its own, so it can be told from the app's.
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"),
+                                                     f"exitcode={LEAK_EXIT_CODE}"]))
+        self.env = env
+        self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        self.window = None
+
+    @property
+    def store_path(self):
+        return os.path.join(self.config_home, "tovarin", "defaults.plist")
+
+    def x(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                timeout=TIMEOUT)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.decode().strip()}")
+        return result.stdout.decode()
+
+    def alive(self):
+        if self.proc.poll() is not None:
+            server = "running" if self.screen.proc.poll() is None else "gone"
+            raise Failure(f"the app exited early with code {self.proc.returncode} (X server on "
+                          f"{self.screen.display} {server}):\n" + self.stderr_tail())
+        return True
+
+    def find_window(self):
+        def visible_window():
+            self.alive()
+            out = self.x("search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
+            ids = out.split()
+            return ids[0] if ids else None
+        self.window = wait_for(visible_window, "the window to be shown")
+        geometry = self.x("getwindowgeometry", "--shell", self.window)
+        size = dict(line.split("=", 1) for line in geometry.split())
+        if (int(size["WIDTH"]), int(size["HEIGHT"])) != (WIDTH, HEIGHT):
+            raise Failure(f"window is {size['WIDTH']} x {size['HEIGHT']}, not {WIDTH} x {HEIGHT}")
+        # No window manager here: give it the input focus ourselves so Qt sees it as active.
+        self.x("windowfocus", "--sync", self.window)
+        wait_for(lambda: self.x("getwindowfocus").strip() == self.window,
+                 "the window to hold the input focus")
+        return self.window
+
+    def click(self, point):
+        self.alive()
+        self.x("mousemove", "--window", self.window, str(point[0]), str(point[1]), "click", "1")
+
+    def key(self, name):
+        self.alive()
+        self.x("key", "--window", self.window, name)
+
+    def shot(self):
+        self.alive()
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"],
+                              env=self.env, capture_output=True, timeout=TIMEOUT, check=True).stdout
+        if len(data) != WIDTH * HEIGHT * 3:
+            raise ValueError(f"screenshot has {len(data)} bytes")
+        return Shot(data)
+
+    def save_shot(self, path):
+        subprocess.run(["import", "-window", self.window, path], env=self.env,
+                       capture_output=True, timeout=TIMEOUT)
+
+    def wait_screen(self, predicate, what, timeout=TIMEOUT):
+        """Waits for a screenshot that passes predicate, and returns it."""
+        return wait_for(lambda: (lambda shot: shot if predicate(shot) else None)(self.shot()),
+                        what, timeout)
+
+    def settle(self, predicate, what):
+        """Waits for a screen at rest that passes predicate: a push or pop ignores taps while it
+        slides, and keys only reach a screen once it is in place."""
+        return self.wait_still(what, predicate)
+
+    def first_frame(self, what):
+        """The window is mapped black before the first frame; waits for that frame to settle."""
+        return self.wait_still(what, lambda shot: shot.data.strip(b"\0"))
+
+    def wait_still(self, what, predicate=lambda shot: True, still_for=0.5):
+        """Waits until the screen has not changed for still_for seconds (animations have ended,
+        and a slow frame is not taken for the end) and passes predicate."""
+        since = [None, None]
+
+        def at_rest():
+            current = self.shot()
+            now = time.monotonic()
+            if since[0] is None or current.data != since[0].data:
+                since[:] = [current, now]
+                return None
+            return current if now - since[1] >= still_for and predicate(current) else None
+        return wait_for(at_rest, f"the screen to come to rest on {what}", interval=0.1)
+
+    def store(self):
+        try:
+            with open(self.store_path, "rb") as f:
+                return plistlib.load(f)
+        except FileNotFoundError:
+            return None
+
+    def wait_store(self, predicate, what):
+        return wait_for(lambda: (lambda s: s if s is not None and predicate(s) else None)(
+            self.store()), f"the settings file to hold {what}")
+
+    def question_count(self):
+        s = self.store()
+        return (s or {}).get("review_questionCount", 0)
+
+    def wait_count(self, expected):
+        got = wait_for(lambda: (lambda c: c if c >= expected else None)(self.question_count()),
+                       f"review_questionCount to reach {expected}")
+        if got != expected:
+            raise Failure(f"review_questionCount is {got}, expected {expected}")
+
+    def terminate(self):
+        """SIGTERM, as a session logout sends it; returns the exit code."""
+        maps = read_maps(self.proc.pid)
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            code = self.proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the app did not exit within 60 s of SIGTERM")
+        if code == LEAK_EXIT_CODE and leaks_all_suppressed(self.stderr_text(), maps,
+                                                           suppression_patterns()):
+            return 0
+        return code
+
+    def stderr_text(self):
+        if not self.stderr_file.closed:
+            self.stderr_file.flush()
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def stderr_tail(self, lines=40):
+        return "\n".join(self.stderr_text().splitlines()[-lines:])
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.stderr_file.close()
+
+
+def suppression_patterns():
+    """The leak: lines of the suppressions file LSAN_OPTIONS names."""
+    options = os.environ.get("LSAN_OPTIONS", "")
+    match = re.search(r"(?:^|:)suppressions=([^:]+)", options)
+    if not match:
+        return []
+    try:
+        with open(match.group(1)) as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return []
+    return [line[5:].strip().strip("*") for line in lines if line.startswith("leak:")]
+
+
+def read_maps(pid):
+    maps = []
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 6:
+                    lo, hi = (int(v, 16) for v in fields[0].split("-"))
+                    maps.append((lo, hi, fields[5]))
+    except OSError:
+        pass
+    return maps
+
+
+def leaks_all_suppressed(text, maps, patterns):
+    """True if every leak reported has a frame the suppressions file names.
+
+    LSan matches a suppression against the module a frame is in when the report is made. Mesa's
+    GL driver is unloaded when the X connection closes, before that, so its frames show as
+    "<unknown module>" or under whatever was mapped there later, and "leak:swrast_dri.so" never
+    matches. Here the frames are matched against the modules mapped just before the app quit.
+    """
+    if "ERROR: LeakSanitizer" not in text or "ERROR: AddressSanitizer" in text or not patterns:
+        return False
+    report = text[text.index("ERROR: LeakSanitizer"):]
+    leaks = re.split(r"\n(?=(?:Direct|Indirect) leak of )", report)[1:]
+    if not leaks:
+        return False
+    for leak in leaks:
+        frames = re.findall(r"^\s+#\d+ 0x([0-9a-f]+) (.*)$", leak, re.M)
+
+        def named(address, description):
+            modules = [path for lo, hi, path in maps if lo <= int(address, 16) < hi]
+            return any(p in description or any(p in m for m in modules) for p in patterns)
+        if not any(named(a, d) for a, d in frames):
+            return False
+    return True
+
+
+class Shot:
+    def __init__(self, data):
+        self.data = data
+
+    def px(self, point):
+        x, y = point
+        i = (y * WIDTH + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def any_in(self, box, test):
+        x0, y0, x1, y1 = box
+        return any(test(self.px((x, y))) for y in range(y0, y1) for x in range(x0, x1))
+
+
+# What each screen looks like, at a few telling pixels.
+
+def on_introduction(shot):
+    return near(shot.px(PRIMARY_BUTTON_EDGE), WHITE, 2) and near(shot.px((350, 795)), WHITE, 2)
+
+
+def on_intro_page(page):
+    def check(shot):
+        return on_introduction(shot) and all(
+            near(shot.px(dot), WHITE, 10) == (i == page) for i, dot in enumerate(PAGE_DOTS))
+    return check
+
+
+def sheet_shown(shot):
+    return all(near(shot.px(p), SHEET, 3) for p in SHEET_PROBES)
+
+
+def on_theme_list(shot):
+    """The theme list, nothing over it: frosted first card, black margin, white title."""
+    return (near(shot.px(FIRST_CARD_FROST), CARD_FROST, 4)
+            and near(shot.px(LEFT_MARGIN), BLACK, 2)
+            and not near(shot.px(PRIMARY_BUTTON_EDGE), WHITE, 30)
+            and shot.any_in((120, 12, 270, 32), lambda c: near(c, WHITE, 40)))
+
+
+def on_deck(shot):
+    """Some deck: a saturated card and the white Next button."""
+    def saturated(c):
+        return max(c) - min(c) > 60
+    return all(saturated(shot.px(p)) for p in DECK_CARD_PROBES) and \
+        near(shot.px(NEXT_BESIDE_PREVIOUS), WHITE, 2)
+
+
+def on_purple_deck(shot):
+    return all(is_purple(shot.px(p)) for p in DECK_CARD_PROBES)
+
+
+def previous_shown(shot):
+    return is_grey(shot.px(STEP_ROW_LEFT))
+
+
+def next_alone(shot):
+    return near(shot.px(STEP_ROW_LEFT), WHITE, 2)
+
+
+def shuffle_on(shot):
+    # The shuffle symbol turns purple while the deck is shuffled.
+    return shot.any_in((180, 730, 210, 756), is_purple)
+
+
+class Scenario:
+    def __init__(self, name, exe, root, artifacts):
+        self.name = name
+        self.exe = exe
+        self.workdir = tempfile.mkdtemp(prefix=name + "-", dir=root)
+        self.artifacts = artifacts
+        self.failures = []
+        self.apps = []
+        self.screens = []
+
+    def check(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def launch(self, config_home, run_name):
+        screen = Screen(self.workdir)
+        self.screens.append(screen)
+        app = App(self.exe, screen, config_home, self.workdir, run_name)
+        self.apps.append(app)
+        app.find_window()
+        return app
+
+    def clean_exit(self, app):
+        code = app.terminate()
+        self.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+        stored = app.store()
+        self.check(stored is not None, "no settings file after a clean exit")
+        return stored
+
+    def keep_evidence(self, app, label):
+        if not self.artifacts or app.window is None or app.proc.poll() is not None:
+            return
+        os.makedirs(self.artifacts, exist_ok=True)
+        path = os.path.join(self.artifacts, f"{self.name}-{label}.png")
+        app.save_shot(path)
+        self.failures.append(f"screen kept at {path}")
+
+    def close(self):
+        for app in self.apps:
+            app.close()
+        for screen in self.screens:
+            screen.close()
+
+
+def complete_introduction(s, app):
+    app.wait_screen(on_intro_page(0), "the introduction's first page")
+    for page in (1, 2):
+        app.click(PRIMARY_BUTTON)
+        app.wait_screen(on_intro_page(page), f"the introduction's page {page + 1}")
+    app.click(PRIMARY_BUTTON)  # "Let's Play"
+
+
+def close_sheet_with_not_now(s, app):
+    app.click(NOT_NOW)
+    app.wait_screen(lambda shot: not sheet_shown(shot), "the rating sheet to close")
+    # A tap on "Not Now" lands over the fourth theme card; it must not open that deck.
+    shot = app.wait_still("after Not Now")
+    if not s.check(on_theme_list(shot), "the tap on Not Now did not stop at the sheet: "
+                   + ("it also opened the deck of the theme card under it" if on_deck(shot)
+                      else "the theme list is not what shows")):
+        s.keep_evidence(app, "after-not-now")
+        app.key("Escape")
+        app.settle(on_theme_list, "the theme list after closing the stray deck")
+
+
+def scenario_first_launch(s, config_home):
+    started = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
+    app = s.launch(config_home, "first")
+    complete_introduction(s, app)
+    app.wait_screen(sheet_shown, "the rating sheet after the introduction")
+
+    stored = app.wait_store(lambda d: d.get("hasCompletedOnboarding") is True
+                            and d.get("review_promptedAfterOnboarding") is True
+                            and "review_lastPromptDate" in d,
+                            "the finished introduction and the first prompt")
+    finished = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+    for key in ("review_installDate", "review_lastPromptDate"):
+        value = stored.get(key)
+        if s.check(isinstance(value, datetime.datetime), f"{key} is {value!r}, not a date"):
+            s.check(started <= value <= finished,
+                    f"{key} {value} is not between {started} and {finished}")
+    s.check(not stored.get("review_questionCount"),
+            f"questions counted before any deck: {stored.get('review_questionCount')!r}")
+
+    close_sheet_with_not_now(s, app)
+
+    # The first-kisses deck: one step by click, back by Left, then to the end by keys and clicks.
+    app.click(card_centre(FIRST_KISSES))
+    app.settle(lambda shot: on_purple_deck(shot) and next_alone(shot),
+               "the purple deck on its first card")
+    app.click(NEXT_ALONE)
+    app.wait_count(1)
+    app.wait_screen(previous_shown, "Previous to show after one step")
+    app.key("Left")
+    app.wait_screen(lambda shot: next_alone(shot) and on_purple_deck(shot),
+                    "the first card again after Previous")
+
+    forward = 1
+    inputs = ["Right", "space", "Return", "click"]
+    for step in range(FIRST_KISSES_SIZE - 1):
+        how = inputs[step % len(inputs)]
+        if how == "click":
+            app.click(NEXT_BESIDE_PREVIOUS)
+        else:
+            app.key(how)
+        forward += 1
+        app.wait_count(forward)
+        shot = app.wait_screen(lambda sh: previous_shown(sh) or sheet_shown(sh),
+                               f"Previous to show on card {step + 2}")
+        if not s.check(not sheet_shown(shot), f"a rating sheet came up after {forward} "
+                       "questions, on the day of the first prompt"):
+            raise Failure("cannot go on stepping under the rating sheet")
+        if not s.check(on_purple_deck(shot), f"the deck is gone after step {step + 1} of "
+                       f"{FIRST_KISSES_SIZE - 1} (pressed {how})"):
+            s.keep_evidence(app, "deck-gone")
+            raise Failure("cannot go on stepping without the deck")
+
+    # On the last card the button reads Finish; it closes the deck and counts once more. The
+    # list slides back in under the pointer, which must not open the card there.
+    app.click(NEXT_BESIDE_PREVIOUS)
+    app.wait_count(forward + 1)
+    app.wait_screen(on_theme_list, "the theme list after Finish")
+    shot = app.wait_still("after Finish")
+    if not s.check(on_theme_list(shot) and not sheet_shown(shot),
+                   "after Finish the theme list is not shown alone"):
+        s.keep_evidence(app, "after-finish")
+
+    stored = s.clean_exit(app)
+    if stored is not None:
+        s.check(stored.get("review_questionCount") == FIRST_KISSES_SIZE + 1,
+                f"review_questionCount is {stored.get('review_questionCount')!r} after "
+                f"{FIRST_KISSES_SIZE} steps forward and Finish, expected {FIRST_KISSES_SIZE + 1}")
+        s.check(stored.get("hasCompletedOnboarding") is True, "hasCompletedOnboarding lost")
+        s.check(not stored.get("review_promptedAfterTenQuestions"),
+                "a ten-question prompt was recorded on the day of the first prompt")
+
+
+def scenario_second_launch(s, config_home):
+    before = plistlib.load(open(os.path.join(config_home, "tovarin", "defaults.plist"), "rb"))
+    app = s.launch(config_home, "second")
+    # The window is active now, so the theme list has appeared and the day was checked.
+    shot = app.first_frame("second launch")
+    if not s.check(on_theme_list(shot) and not sheet_shown(shot),
+                   "a second launch does not open straight on the theme list"):
+        s.keep_evidence(app, "second-launch")
+
+    # Open a deck, step twice, shuffle back to the top, close: two more questions, no more.
+    count = before.get("review_questionCount", 0)
+    app.click(card_centre(FIRST_KISSES))
+    app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh), "the purple deck")
+    for _ in range(2):
+        app.key("Right")
+        count += 1
+        app.wait_count(count)
+    app.wait_screen(previous_shown, "Previous after two steps")
+    app.key("s")
+    app.wait_screen(lambda sh: shuffle_on(sh) and next_alone(sh) and on_purple_deck(sh),
+                    "a shuffled deck back on its first card")
+    app.key("Escape")
+    app.settle(on_theme_list, "the theme list after Escape")
+    app.click(card_centre(FIRST_KISSES))
+    app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh) and not shuffle_on(sh),
+               "the purple deck, in order again")
+    app.click(CLOSE_BUTTON)
+    app.settle(on_theme_list, "the theme list after the close button")
+    stored = s.clean_exit(app)
+    if stored is not None:
+        s.check(stored.get("review_questionCount") == count,
+                f"review_questionCount is {stored.get('review_questionCount')!r}, expected "
+                f"{count}: shuffle or close counted as a step")
+        for key in ("review_installDate", "review_lastPromptDate",
+                    "review_promptedAfterOnboarding", "hasCompletedOnboarding"):
+            s.check(stored.get(key) == before.get(key),
+                    f"{key} changed on a second launch the same day: {before.get(key)!r} -> "
+                    f"{stored.get(key)!r}")
+        s.check(not stored.get("review_promptedOnSecondDay"),
+                "review_promptedOnSecondDay set on the install day")
+
+
+def scenario_next_day(s, config_home):
+    """Two days after install and after the last prompt: the list asks once on activation."""
+    path = os.path.join(config_home, "tovarin", "defaults.plist")
+    with open(path, "rb") as f:
+        stored = plistlib.load(f)
+    two_days = datetime.timedelta(days=2)
+    stored["review_installDate"] -= two_days
+    stored["review_lastPromptDate"] -= two_days
+    with open(path, "wb") as f:
+        plistlib.dump(stored, f)
+    launched = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
+
+    app = s.launch(config_home, "next-day")
+    app.wait_screen(sheet_shown, "the rating sheet on a later day")
+    after = app.wait_store(lambda d: d.get("review_promptedOnSecondDay") is True,
+                           "review_promptedOnSecondDay")
+    s.check(after.get("review_lastPromptDate", datetime.datetime.min) >= launched,
+            f"review_lastPromptDate {after.get('review_lastPromptDate')} is older than the launch")
+    s.check(after.get("review_installDate") == stored["review_installDate"],
+            "review_installDate was rewritten")
+
+    # The dimmed backdrop keeps taps from the list under it.
+    app.click(card_centre(0))
+    shot = app.wait_still("after a tap on the backdrop")
+    if not s.check(sheet_shown(shot), "a tap on the backdrop closed the rating sheet"):
+        s.keep_evidence(app, "backdrop-tap")
+    app.key("Escape")
+    shot = app.wait_screen(lambda sh: not sheet_shown(sh), "Escape to close the rating sheet")
+    shot = app.wait_still("after Escape")
+    if not s.check(on_theme_list(shot), "a tap on the backdrop reached the theme list"):
+        s.keep_evidence(app, "backdrop-tap-through")
+    s.clean_exit(app)
+
+
+def scenario_corrupt_store(s):
+    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
+    folder = os.path.join(config_home, "tovarin")
+    os.makedirs(folder)
+    garbage = b"\x00\xff<?xml version=\"1.0\"?><plist><dict><key>hasCompletedOnb\x89\xfe" * 3
+    with open(os.path.join(folder, "defaults.plist"), "wb") as f:
+        f.write(garbage)
+    before = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+
+    app = s.launch(config_home, "corrupt")
+    app.wait_screen(on_intro_page(0), "the introduction on a corrupt settings file")
+    after = datetime.datetime.now(datetime.timezone.utc)
+
+    pattern = re.compile(r"^defaults\.plist\.corrupt-(\d{8}T\d{6}Z)(-\d+)?$")
+    aside = [name for name in os.listdir(folder) if pattern.match(name)]
+    if s.check(len(aside) == 1, f"expected one file kept aside, found {sorted(os.listdir(folder))}"):
+        stamp = datetime.datetime.strptime(pattern.match(aside[0]).group(1), "%Y%m%dT%H%M%SZ")
+        stamp = stamp.replace(tzinfo=datetime.timezone.utc)
+        s.check(before <= stamp <= after, f"the stamp {stamp} is not the launch time in UTC")
+        with open(os.path.join(folder, aside[0]), "rb") as f:
+            s.check(f.read() == garbage, "the file kept aside does not hold the original bytes")
+    lines = [line for line in app.stderr_text().splitlines() if "defaults.plist" in line]
+    s.check(len(lines) == 1, f"expected one line about the bad file on stderr, got {lines}")
+    if lines and aside:
+        s.check(aside[0] in lines[0], f"the stderr line does not name {aside[0]}: {lines[0]}")
+
+    complete_introduction(s, app)
+    app.wait_screen(sheet_shown, "the rating sheet after the introduction")
+    app.wait_store(lambda d: d.get("hasCompletedOnboarding") is True, "the finished introduction")
+    app.key("Escape")
+    app.wait_screen(on_theme_list, "the theme list after Escape")
+    stored = s.clean_exit(app)
+    if stored is not None:
+        s.check(stored.get("hasCompletedOnboarding") is True,
+                "the new settings file lost hasCompletedOnboarding")
+    for name in aside:
+        with open(os.path.join(folder, name), "rb") as f:
+            s.check(f.read() == garbage, "the file kept aside was changed later")
+    lines = [line for line in app.stderr_text().splitlines() if "defaults.plist" in line]
+    s.check(len(lines) == 1, f"more lines about the settings file by the end: {lines}")
+
+
+def scenario_wrong_types(s):
+    """Every game key as a string: none may count as set, and none may be written over."""
+    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
+    folder = os.path.join(config_home, "tovarin")
+    os.makedirs(folder)
+    values = {
+        "hasCompletedOnboarding": "true",
+        "FavoriteQuestions": "Never have I ever slow-danced in the kitchen",
+        "review_installDate": "2024-01-01T00:00:00Z",
+        "review_questionCount": "12",
+        "review_promptedAfterOnboarding": "YES",
+        "review_promptedAfterTenQuestions": "1",
+        "review_promptedOnSecondDay": "true",
+        "review_lastPromptDate": "2024-01-02T00:00:00Z",
+    }
+    path = os.path.join(folder, "defaults.plist")
+    with open(path, "wb") as f:
+        plistlib.dump(values, f)
+    app = s.launch(config_home, "wrong-types")
+    shot = app.first_frame("a launch on wrongly typed settings")
+    if not s.check(on_intro_page(0)(shot), "a string hasCompletedOnboarding skipped the "
+                   "introduction"):
+        s.keep_evidence(app, "wrong-types")
+    stored = s.clean_exit(app)
+    s.check(stored == values, f"the settings changed without a player's action: {stored}")
+    s.check(not [n for n in os.listdir(folder) if ".corrupt-" in n],
+            "a well-formed file of unexpected types was treated as corrupt")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("--artifacts")
+    parser.add_argument("--only", action="append", default=[])
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed", file=sys.stderr)
+            return 1
+
+    if args.artifacts:
+        shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
+    root = tempfile.mkdtemp(prefix="tovarin-e2e-")
+    shared_config = tempfile.mkdtemp(prefix="config-", dir=root)
+    scenarios = [
+        ("first-launch", lambda s: scenario_first_launch(s, shared_config)),
+        ("second-launch", lambda s: scenario_second_launch(s, shared_config)),
+        ("next-day", lambda s: scenario_next_day(s, shared_config)),
+        ("corrupt-store", scenario_corrupt_store),
+        ("wrong-types", scenario_wrong_types),
+    ]
+    failed = []
+    skipped = set()
+    try:
+        for name, run in scenarios:
+            if (args.only and name not in args.only) or name in skipped:
+                continue
+            began = time.monotonic()
+            s = Scenario(name, os.path.abspath(args.exe), root, args.artifacts)
+            aborted = True
+            try:
+                run(s)
+                aborted = False
+            except Failure as e:
+                s.failures.append(str(e))
+                for app in reversed(s.apps):
+                    s.keep_evidence(app, "timeout")
+                    break
+            except Exception:
+                s.failures.append(traceback.format_exc())
+            finally:
+                s.close()
+            took = time.monotonic() - began
+            if s.failures:
+                failed.append(name)
+                print(f"FAIL {name} ({took:.1f} s)")
+                for line in s.failures:
+                    print("  - " + line.replace("\n", "\n    "))
+                for app in s.apps if aborted else []:
+                    print(f"  stderr of {os.path.basename(app.stderr_path)}:\n    "
+                          + app.stderr_tail(15).replace("\n", "\n    "))
+            else:
+                print(f"PASS {name} ({took:.1f} s)")
+            sys.stdout.flush()
+            # The later scenarios build on the first run's settings.
+            if name == "first-launch" and aborted:
+                print("skipping second-launch and next-day: the first launch did not finish")
+                skipped.update(("second-launch", "next-day"))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
