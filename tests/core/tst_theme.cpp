@@ -75,7 +75,7 @@ private slots:
         for (QThread *t : threads)
             t->start();
         for (QThread *t : threads) {
-            QVERIFY(t->wait(60000));
+            QVERIFY(t->wait(QDeadlineTimer(std::chrono::minutes(1))));
             delete t;
         }
         for (const auto *list : seen)
