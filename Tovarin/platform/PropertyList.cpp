@@ -266,6 +266,19 @@ QString xmlSafe(const QString &text)
     return out;
 }
 
+// XML reads a raw carriage return as a line feed, so it goes out as a character reference.
+void writeText(QXmlStreamWriter &w, const QString &element, const QString &text)
+{
+    w.writeStartElement(element);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            w.writeEntityReference(u"#13"_s);
+        w.writeCharacters(pieces.at(i));
+    }
+    w.writeEndElement();
+}
+
 QString formatReal(double value)
 {
     if (std::isnan(value))
@@ -320,7 +333,7 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v)
         }
         w.writeStartElement(u"dict"_s);
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            w.writeTextElement(u"key"_s, xmlSafe(it.key()));
+            writeText(w, u"key"_s, xmlSafe(it.key()));
             writeValue(w, it.value());
         }
         w.writeEndElement();
@@ -331,10 +344,10 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v)
     }
     if (v.metaType() == QMetaType::fromType<PlistRawValue>()) {
         const auto raw = v.value<PlistRawValue>();
-        w.writeTextElement(raw.element, xmlSafe(raw.text));
+        writeText(w, raw.element, xmlSafe(raw.text));
         return;
     }
-    w.writeTextElement(u"string"_s, xmlSafe(v.toString()));
+    writeText(w, u"string"_s, xmlSafe(v.toString()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ReviewRequestManager.h"
+#include "ReviewTriggers.h"
 #include "TestServices.h"
 #include "UserDefaults.h"
 
@@ -11,56 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The key names are what a stored file already holds, so they are spelled out here.
-const QString installKey = u"review_installDate"_s;
-const QString countKey = u"review_questionCount"_s;
-const QString onboardingKey = u"review_promptedAfterOnboarding"_s;
-const QString tenMovesKey = u"review_promptedAfterTenQuestions"_s;
-const QString secondDayKey = u"review_promptedOnSecondDay"_s;
-const QString lastPromptKey = u"review_lastPromptDate"_s;
-
-enum class Trigger { Onboarding, TenMoves, SecondDay };
-
-const char *name(Trigger trigger)
-{
-    switch (trigger) {
-    case Trigger::Onboarding:
-        return "introduction";
-    case Trigger::TenMoves:
-        return "tenth move";
-    case Trigger::SecondDay:
-        return "second day";
-    }
-    return "";
-}
-
-QString flagKey(Trigger trigger)
-{
-    switch (trigger) {
-    case Trigger::Onboarding:
-        return onboardingKey;
-    case Trigger::TenMoves:
-        return tenMovesKey;
-    case Trigger::SecondDay:
-        return secondDayKey;
-    }
-    return {};
-}
-
-void fire(ReviewRequestManager &manager, Trigger trigger)
-{
-    switch (trigger) {
-    case Trigger::Onboarding:
-        manager.promptAfterOnboardingIfNeeded();
-        break;
-    case Trigger::TenMoves:
-        manager.incrementQuestionCount();
-        break;
-    case Trigger::SecondDay:
-        manager.promptOnSecondDayIfNeeded();
-        break;
-    }
-}
+using namespace ReviewTriggers;
 
 // Puts every occasion within one call: nine moves made, installed two days ago.
 void prepareAll(ScopedServices &services)

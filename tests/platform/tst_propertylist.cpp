@@ -61,12 +61,15 @@ private slots:
             << QVariant(u"Never have I ever slow‑danced on New Year’s ‘twice’ 😉"_s);
         QTest::addRow("markup in string") << QVariant(u"<dict> & </plist> ]]> \"x\""_s);
         QTest::addRow("whitespace string") << QVariant(u"  two\n lines\t "_s);
+        QTest::addRow("carriage returns") << QVariant(u"a\r\nb\rc\r"_s);
         QTest::addRow("data") << QVariant(QByteArray("\0\x01\xfe\xff tail", 9));
         QTest::addRow("empty array") << QVariant(QVariantList {});
         QTest::addRow("string array") << QVariant(QVariantList { u"a"_s, u""_s, u"a"_s, u"‘b’"_s });
         QTest::addRow("mixed nested")
             << QVariant(QVariantList { QVariant(true), QVariant::fromValue<qint64>(3),
                    QVariantList { QVariantMap { { u"x"_s, 1.5 } } }, QVariantMap {} });
+        QTest::addRow("key with a carriage return")
+            << QVariant(QVariantMap { { u"line\r"_s, true } });
         QTest::addRow("dict") << QVariant(
             QVariantMap { { u"a b"_s, u"c"_s }, { u"’"_s, QVariantList {} } });
     }
