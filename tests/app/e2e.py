@@ -145,7 +145,7 @@ class Screen:
 class App:
     """One run of tovarin on a Screen, with its own settings and runtime folders."""
 
-    def __init__(self, exe, screen, config_home, workdir, name):
+    def __init__(self, exe, screen, config_home, workdir, name, env_overrides=None):
         self.screen = screen
         self.config_home = config_home
         self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
@@ -158,6 +158,7 @@ class App:
             env.pop(key, None)
         env.update(DISPLAY=screen.display, XDG_CONFIG_HOME=config_home,
                    XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")
+        env.update(env_overrides or {})
         # A leak report gets an exit code of its own, so it can be told from the app's.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"),
                                                      f"exitcode={LEAK_EXIT_CODE}"]))
@@ -165,6 +166,7 @@ class App:
         self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.window = None
+        self.maps = []
 
     @property
     def store_path(self):
@@ -272,13 +274,20 @@ class App:
 
     def terminate(self):
         """SIGTERM, as a session logout sends it; returns the exit code."""
-        maps = read_maps(self.proc.pid)
+        self.send_terminate()
+        return self.wait_exit()
+
+    def send_terminate(self):
+        self.maps = read_maps(self.proc.pid)
         self.proc.send_signal(signal.SIGTERM)
+
+    def wait_exit(self):
+        """The exit code after send_terminate(), with a leak report that is all suppressed as 0."""
         try:
             code = self.proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("the app did not exit within 60 s of SIGTERM")
-        if code == LEAK_EXIT_CODE and leaks_all_suppressed(self.stderr_text(), maps,
+        if code == LEAK_EXIT_CODE and leaks_all_suppressed(self.stderr_text(), self.maps,
                                                            suppression_patterns()):
             return 0
         return code
@@ -423,6 +432,7 @@ class Scenario:
         self.workdir = tempfile.mkdtemp(prefix=name + "-", dir=root)
         self.artifacts = artifacts
         self.failures = []
+        self.notes = []  # what a reader of a passing run should still know
         self.apps = []
         self.screens = []
 
@@ -431,10 +441,15 @@ class Scenario:
             self.failures.append(what)
         return ok
 
-    def launch(self, config_home, run_name):
+    def new_screen(self):
         screen = Screen(self.workdir)
         self.screens.append(screen)
-        app = App(self.exe, screen, config_home, self.workdir, run_name)
+        return screen
+
+    def launch(self, config_home, run_name, screen=None, env_overrides=None):
+        """Starts the app and waits for its window; on a new X server unless one is given."""
+        app = App(self.exe, screen or self.new_screen(), config_home, self.workdir, run_name,
+                  env_overrides)
         self.apps.append(app)
         app.find_window()
         return app
@@ -701,17 +716,73 @@ def scenario_wrong_types(s):
             "a well-formed file of unexpected types was treated as corrupt")
 
 
-def main():
+def parse_arguments(add_more=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("--artifacts")
     parser.add_argument("--only", action="append", default=[])
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed", file=sys.stderr)
-            return 1
+    if add_more:
+        add_more(parser)
+    return parser.parse_args()
 
+
+def run_scenarios(args, scenarios, root, needs=None):
+    """Runs (name, function) pairs in order and prints a line each; returns the failed names.
+
+    needs maps a scenario's name to the ones that build on it and are skipped if it aborts.
+    """
+    needs = needs or {}
+    failed = []
+    skipped = set()
+    for name, run in scenarios:
+        if (args.only and name not in args.only) or name in skipped:
+            continue
+        began = time.monotonic()
+        s = Scenario(name, os.path.abspath(args.exe), root, args.artifacts)
+        aborted = True
+        try:
+            run(s)
+            aborted = False
+        except Failure as e:
+            s.failures.append(str(e))
+            for app in reversed(s.apps):
+                s.keep_evidence(app, "timeout")
+                break
+        except Exception:
+            s.failures.append(traceback.format_exc())
+        finally:
+            s.close()
+        took = time.monotonic() - began
+        if s.failures:
+            failed.append(name)
+            print(f"FAIL {name} ({took:.1f} s)")
+            for line in s.failures:
+                print("  - " + line.replace("\n", "\n    "))
+            for app in s.apps if aborted else []:
+                print(f"  stderr of {os.path.basename(app.stderr_path)}:\n    "
+                      + app.stderr_tail(15).replace("\n", "\n    "))
+        else:
+            print(f"PASS {name} ({took:.1f} s)")
+        for note in s.notes:
+            print("  note: " + note)
+        sys.stdout.flush()
+        if aborted and needs.get(name):
+            print(f"skipping {' and '.join(needs[name])}: {name} did not finish")
+            skipped.update(needs[name])
+    return failed
+
+
+def tools_missing():
+    missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
+    for tool in missing:
+        print(f"{tool} is not installed", file=sys.stderr)
+    return bool(missing)
+
+
+def main():
+    args = parse_arguments()
+    if tools_missing():
+        return 1
     if args.artifacts:
         shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
     root = tempfile.mkdtemp(prefix="tovarin-e2e-")
@@ -723,43 +794,10 @@ def main():
         ("corrupt-store", scenario_corrupt_store),
         ("wrong-types", scenario_wrong_types),
     ]
-    failed = []
-    skipped = set()
     try:
-        for name, run in scenarios:
-            if (args.only and name not in args.only) or name in skipped:
-                continue
-            began = time.monotonic()
-            s = Scenario(name, os.path.abspath(args.exe), root, args.artifacts)
-            aborted = True
-            try:
-                run(s)
-                aborted = False
-            except Failure as e:
-                s.failures.append(str(e))
-                for app in reversed(s.apps):
-                    s.keep_evidence(app, "timeout")
-                    break
-            except Exception:
-                s.failures.append(traceback.format_exc())
-            finally:
-                s.close()
-            took = time.monotonic() - began
-            if s.failures:
-                failed.append(name)
-                print(f"FAIL {name} ({took:.1f} s)")
-                for line in s.failures:
-                    print("  - " + line.replace("\n", "\n    "))
-                for app in s.apps if aborted else []:
-                    print(f"  stderr of {os.path.basename(app.stderr_path)}:\n    "
-                          + app.stderr_tail(15).replace("\n", "\n    "))
-            else:
-                print(f"PASS {name} ({took:.1f} s)")
-            sys.stdout.flush()
-            # The later scenarios build on the first run's settings.
-            if name == "first-launch" and aborted:
-                print("skipping second-launch and next-day: the first launch did not finish")
-                skipped.update(("second-launch", "next-day"))
+        # The later scenarios build on the first run's settings.
+        failed = run_scenarios(args, scenarios, root,
+                               needs={"first-launch": ["second-launch", "next-day"]})
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failed else 0
