@@ -77,6 +77,11 @@ int main(int argc, char *argv[])
                 Qt::QueuedConnection);
     }
     const int code = QGuiApplication::exec();
+    // The stand-ins above end with this function; nothing may reach them afterwards.
     Services::setDefaults(nullptr);
+    Services::setImpactSink(nullptr);
+    Services::setMainQueue(nullptr);
+    Services::setScenes(nullptr);
+    Services::setRatingPrompt(nullptr);
     return code;
 }
