@@ -136,7 +136,9 @@ FocusScope {
                 font: Style.rounded(Style.headline, Font.DemiBold)
                 color: "black"
             }
+            opacity: buttonTap.pressed ? 0.6 : 1
             TapHandler {
+                id: buttonTap
                 onTapped: flowModel.advance()
             }
         }

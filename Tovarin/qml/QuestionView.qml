@@ -99,7 +99,9 @@ FocusScope {
                 size: Style.title3 * 0.75
                 color: "white"
             }
+            opacity: closeTap.pressed ? 0.5 : 1
             TapHandler {
+                id: closeTap
                 onTapped: deckModel.closeDeck()
             }
         }
@@ -257,7 +259,9 @@ FocusScope {
                 size: Style.title3 * 1.1
                 color: shuffleButton.symbolColor
             }
+            opacity: shuffleTap.pressed ? 0.5 : 1
             TapHandler {
+                id: shuffleTap
                 onTapped: deckModel.toggleShuffle()
             }
         }
@@ -302,7 +306,9 @@ FocusScope {
                         color: "white"
                     }
                 }
+                opacity: previousTap.pressed ? 0.5 : 1
                 TapHandler {
+                    id: previousTap
                     onTapped: deckModel.previousQuestion()
                 }
             }
@@ -340,7 +346,9 @@ FocusScope {
                         color: "black"
                     }
                 }
+                opacity: nextTap.pressed ? 0.5 : 1
                 TapHandler {
+                    id: nextTap
                     onTapped: deckModel.nextQuestion()
                 }
             }

@@ -67,7 +67,11 @@ Item {
                 height: 96
                 theme: list.themes[cell.index]
 
+                // The press dims the card, as a plain button does.
+                opacity: cardTap.pressed ? 0.6 : 1
+
                 TapHandler {
+                    id: cardTap
                     onTapped: {
                         Game.softImpact()
                         root.open(cell.index)
