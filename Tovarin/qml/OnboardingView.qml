@@ -64,25 +64,49 @@ FocusScope {
             }
         }
 
-        Row {
+        Item {
             id: dots
-            objectName: "pageIndicator"
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: 4
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 9
+            width: dotRow.width + 24
+            height: 24
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Page %1 of %2").arg(flowModel.currentPage + 1).arg(flowModel.pageCount)
 
-            Repeater {
-                model: flowModel.pageCount
-                delegate: Rectangle {
-                    required property int index
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: "white"
-                    opacity: index === flowModel.currentPage ? 1 : 0.3
+            // The backdrop shows only while the player presses the dots.
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(1, 1, 1, 0.15)
+                visible: dotsTap.pressed
+            }
+
+            Row {
+                id: dotRow
+                objectName: "pageIndicator"
+                anchors.centerIn: parent
+                spacing: 9
+
+                Repeater {
+                    model: flowModel.pageCount
+                    delegate: Rectangle {
+                        required property int index
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: "white"
+                        opacity: index === flowModel.currentPage ? 1 : 0.3
+                    }
+                }
+            }
+
+            // A tap on either side of the current dot moves one page that way.
+            TapHandler {
+                id: dotsTap
+                onTapped: (eventPoint, button) => {
+                    const current = dotRow.x + flowModel.currentPage * 17 + 4
+                    flowModel.currentPage += eventPoint.position.x < current ? -1 : 1
                 }
             }
         }

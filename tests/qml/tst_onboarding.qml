@@ -74,6 +74,27 @@ Item {
             compare(TestServices.impacts().length, data.page)
         }
 
+        // A tap beside the current dot moves one page that way, as the phone's page dots do.
+        function test_dot_taps_data() {
+            return [
+                { tag: "right of the first", from: 0, side: 1, page: 1, text: "Next" },
+                { tag: "left of the second", from: 1, side: -1, page: 0, text: "Next" },
+                { tag: "right of the second", from: 1, side: 1, page: 2, text: "Let\u2019s Play" },
+                { tag: "right of the last", from: 2, side: 1, page: 2, text: "Let\u2019s Play" },
+            ]
+        }
+
+        function test_dot_taps(data) {
+            const view = makeView()
+            view.flow.currentPage = data.from
+            const row = findChild(view, "pageIndicator")
+            const current = dots(view)[data.from]
+            const x = current.x + current.width / 2 + data.side * 8
+            mouseClick(row, x, row.height / 2)
+            checkPage(view, data.page, data.text)
+            verify(!view.flow.app.hasCompletedOnboarding)
+        }
+
         // A swipe settles the pager on a page; the button follows it, from either side.
         function test_by_swipe_data() { return pages() }
 
