@@ -49,13 +49,20 @@ struct QuestionViewModel::State
 
 namespace {
 
-// The forward Fisher–Yates walk: for k from n down to 2, swap n-k with n-k+r, r in [0, k).
-QStringList drawOrder(const Theme &theme)
+// The theme's statements in catalogue order, sharing the constant texts.
+QStringList catalogueOrder(const Theme &theme)
 {
     QStringList order;
     order.reserve(theme.questionCount());
     for (int i = 0; i < theme.questionCount(); ++i)
         order << theme.question(i);
+    return order;
+}
+
+// The forward Fisher–Yates walk: for k from n down to 2, swap n-k with n-k+r, r in [0, k).
+QStringList drawOrder(const Theme &theme)
+{
+    QStringList order = catalogueOrder(theme);
     const qsizetype n = order.size();
     RandomSource &random = Services::random();
     for (qsizetype k = n; k >= 2; --k) {
@@ -108,12 +115,7 @@ QStringList QuestionViewModel::shuffledQuestions() const
 
 QStringList QuestionViewModel::activeQuestions() const
 {
-    if (m_state->isShuffled)
-        return m_state->shuffled;
-    QStringList list;
-    for (int i = 0; i < m_state->theme.questionCount(); ++i)
-        list << m_state->theme.question(i);
-    return list;
+    return m_state->isShuffled ? m_state->shuffled : catalogueOrder(m_state->theme);
 }
 
 QString QuestionViewModel::currentQuestion() const
