@@ -9,13 +9,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPageView</name>
-    <message>
-        <source>Never have I ever</source>
-        <translation>Ich hab noch nie</translation>
-    </message>
-</context>
-<context>
     <name>OnboardingView</name>
     <message>
         <source>Page %1 of %2</source>
@@ -67,10 +60,6 @@
     <message>
         <source>%1/%2</source>
         <translation>%1/%2</translation>
-    </message>
-    <message>
-        <source>Never have I ever</source>
-        <translation>Ich hab noch nie</translation>
     </message>
     <message>
         <source>Shuffle</source>

@@ -18,6 +18,8 @@ struct QuestionViewModel::State
     QStringList shuffled;
     double rotation = 0.0;
     double scale = 1.0;
+    // Asked to close: the screen takes no more actions, though steps already pressed still land.
+    bool dismissed = false;
     QPointer<QuestionViewModel> owner;
 
     [[nodiscard]] qint64 count() const
@@ -158,14 +160,30 @@ double QuestionViewModel::scaleEffect() const
     return m_state->scale;
 }
 
+bool QuestionViewModel::isDismissed() const
+{
+    return m_state->dismissed;
+}
+
+void QuestionViewModel::requestDismiss()
+{
+    m_state->dismissed = true;
+    emit isDismissedChanged();
+    emit dismiss();
+}
+
 void QuestionViewModel::closeDeck()
 {
+    if (m_state->dismissed)
+        return;
     HapticFeedback::softImpact();
-    emit dismiss();
+    requestDismiss();
 }
 
 void QuestionViewModel::toggleShuffle()
 {
+    if (m_state->dismissed)
+        return;
     HapticFeedback::softImpact();
     m_state->setPose(m_state->isShuffled ? -10.0 : 10.0, 0.9);
     Services::mainQueue().asyncAfter(shuffleDelay, [state = m_state] {
@@ -180,6 +198,8 @@ void QuestionViewModel::toggleShuffle()
 
 void QuestionViewModel::previousQuestion()
 {
+    if (m_state->dismissed)
+        return;
     HapticFeedback::impact(ImpactStyle::Light);
     if (m_state->index < 1)
         return;
@@ -198,15 +218,17 @@ void QuestionViewModel::previousQuestion()
 
 void QuestionViewModel::nextQuestion()
 {
+    if (m_state->dismissed)
+        return;
     HapticFeedback::impact(ImpactStyle::Light);
     if (m_state->count() == 0) {
         // A deck with nothing in it has nothing to count; Finish only closes it.
-        emit dismiss();
+        requestDismiss();
         return;
     }
     if (m_state->index >= m_state->count() - 1) {
         ReviewRequestManager::shared().incrementQuestionCount();
-        emit dismiss();
+        requestDismiss();
         return;
     }
     m_state->setPose(5.0, 0.95);

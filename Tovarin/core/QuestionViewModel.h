@@ -29,6 +29,7 @@ class QuestionViewModel : public QObject
     Q_PROPERTY(int total READ total NOTIFY deckChanged)
     Q_PROPERTY(double rotationAngle READ rotationAngle NOTIFY poseChanged)
     Q_PROPERTY(double scaleEffect READ scaleEffect NOTIFY poseChanged)
+    Q_PROPERTY(bool isDismissed READ isDismissed NOTIFY isDismissedChanged)
 
 public:
     static constexpr std::chrono::milliseconds stepDelay { 100 };
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] int total() const;
     [[nodiscard]] double rotationAngle() const;
     [[nodiscard]] double scaleEffect() const;
+    // Once the screen has asked to close, every action is ignored: a second Finish or a key
+    // held through the slide-out must not count again.
+    [[nodiscard]] bool isDismissed() const;
 
     Q_INVOKABLE void closeDeck();
     Q_INVOKABLE void toggleShuffle();
@@ -65,8 +69,11 @@ signals:
     void poseChanged();
     // The screen should close: the close button, or Finish on the last statement.
     void dismiss();
+    void isDismissedChanged();
 
 private:
+    void requestDismiss();
+
     struct State;
     // Shared with pending second phases, which may outlive this object.
     std::shared_ptr<State> m_state;

@@ -5,6 +5,8 @@
 #include "Services.h"
 #include "UserDefaults.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 ReviewRequestManager &ReviewRequestManager::shared()
@@ -50,8 +52,10 @@ void ReviewRequestManager::promptOnSecondDayIfNeeded()
 void ReviewRequestManager::incrementQuestionCount()
 {
     UserDefaults &defaults = Services::defaults();
-    // Stored before any test: the count is kept whether or not anything is requested.
-    const qint64 count = defaults.integer(questionCountKey) + 1;
+    // Stored before any test: the count is kept whether or not anything is requested. A
+    // hand-edited count at the top of the range stays there rather than wrapping negative.
+    const qint64 stored = defaults.integer(questionCountKey);
+    const qint64 count = stored < std::numeric_limits<qint64>::max() ? stored + 1 : stored;
     defaults.setInteger(questionCountKey, count);
     if (count < 10)
         return;

@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 QString statementBody(const QString &text)
 {
-    static const QString leadIn = u"never have i ever"_s;
-    static constexpr int leadInCharacters = 17;
+    static const QString leadIn = statementLeadIn.toString().toLower();
+    static constexpr int leadInCharacters = int(statementLeadIn.size());
 
     // Unicode's own lower-case mapping: the same whatever the user's language.
     if (!text.toLower().startsWith(leadIn))

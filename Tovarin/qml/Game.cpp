@@ -2,6 +2,7 @@
 
 #include "HapticFeedback.h"
 #include "ReviewRequestManager.h"
+#include "StatementText.h"
 #include "Theme.h"
 
 #include <QJSEngine>
@@ -33,6 +34,11 @@ Game *Game::create(QQmlEngine *, QJSEngine *)
     Q_ASSERT(g_instance);
     QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
     return g_instance;
+}
+
+QString Game::statementLeadIn()
+{
+    return ::statementLeadIn.toString();
 }
 
 QVariantList Game::themes() const

@@ -19,6 +19,7 @@ class Game : public QObject
     QML_SINGLETON
     Q_PROPERTY(TovarinApp *app READ app CONSTANT)
     Q_PROPERTY(RatingSheetPrompt *ratingSheet READ ratingSheet CONSTANT)
+    Q_PROPERTY(QString statementLeadIn READ statementLeadIn CONSTANT)
 
 public:
     Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent = nullptr);
@@ -30,6 +31,7 @@ public:
 
     [[nodiscard]] TovarinApp *app() const { return m_app; }
     [[nodiscard]] RatingSheetPrompt *ratingSheet() const { return m_ratingSheet; }
+    [[nodiscard]] static QString statementLeadIn();
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;

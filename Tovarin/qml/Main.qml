@@ -6,11 +6,35 @@ import Tovarin
 Window {
     id: window
 
-    readonly property TovarinApp app: Game.app
-    readonly property bool home: window.app.hasCompletedOnboarding
+    property TovarinApp app: Game.app
+    property RatingSheetPrompt ratingSheet: Game.ratingSheet
+    // Which root shows: the launch state, followed once the action that changed it has returned,
+    // as a phone redraws after an action. So finishing the introduction stores its key and makes
+    // its rating request before the theme list first appears. Only the first value is bound.
+    property bool home: window.app.hasCompletedOnboarding
     // A launch on the theme list shows it at once; only finishing the introduction fades.
     property bool fadeHomeIn: false
-    Component.onCompleted: window.fadeHomeIn = !window.home
+
+    function followLaunchState(): void {
+        window.home = window.app.hasCompletedOnboarding
+    }
+
+    Component.onCompleted: {
+        window.followLaunchState()
+        window.fadeHomeIn = !window.home
+    }
+
+    Connections {
+        target: window.app
+        function onHasCompletedOnboardingChanged() {
+            nextTurn.restart()
+        }
+    }
+    Timer {
+        id: nextTurn
+        interval: 0
+        onTriggered: window.followLaunchState()
+    }
 
     width: 390
     height: 844
@@ -18,21 +42,24 @@ Window {
     color: "black"
     title: qsTr("Never Have I Ever")
 
+    // The roots come from their files with the launch state handed in; each loads when it is due.
     Loader {
         id: onboarding
         objectName: "onboardingRoot"
         anchors.fill: parent
         active: !window.home || onboarding.opacity > 0
         focus: !window.home
-        sourceComponent: OnboardingView {
-            app: Game.app
-        }
         opacity: window.home ? 0 : 1
+        Component.onCompleted: onboarding.setSource(Qt.resolvedUrl("OnboardingView.qml"), {
+            app: window.app
+        })
 
         Behavior on opacity {
             NumberAnimation {
+                objectName: "fade"
                 duration: 300
-                easing.type: Easing.InOutQuad
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Style.easeInOutCurve
             }
         }
     }
@@ -44,26 +71,27 @@ Window {
         active: window.home
         focus: window.home
         opacity: window.fadeHomeIn ? 0 : 1
-        sourceComponent: NavigationStack {
-            id: stack
-            windowActive: Window.active
-            initial: Qt.resolvedUrl("ThemesView.qml")
-            initialProperties: ({ navigation: stack, favoritesManager: Game.app.favoritesManager })
-        }
+        Component.onCompleted: home.setSource(Qt.resolvedUrl("NavigationStack.qml"), {
+            windowActive: Qt.binding(() => window.active),
+            initial: Qt.resolvedUrl("ThemesView.qml"),
+            initialProperties: { favoritesManager: window.app.favoritesManager }
+        })
         onLoaded: home.opacity = 1
 
         Behavior on opacity {
             enabled: window.fadeHomeIn
             NumberAnimation {
+                objectName: "fade"
                 duration: 300
-                easing.type: Easing.InOutQuad
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Style.easeInOutCurve
             }
         }
     }
 
     RatingSheet {
         anchors.fill: parent
-        prompt: Game.ratingSheet
+        prompt: window.ratingSheet
         z: 10
         // Keys go back to the screen under the sheet once it closes.
         onVisibleChanged: if (!visible) (window.home ? home : onboarding).forceActiveFocus()

@@ -12,6 +12,9 @@ Item {
     readonly property Item currentItem: stack.pages.length > 0 ? stack.pages[stack.pages.length - 1] : null
     property var pages: []
     property bool busy: false
+    // The top screen has been asked to close.
+    property bool popping: false
+    property bool rootShown: false
     // Until the window is first active, the root screen has not been shown to anyone yet.
     property bool windowActive: false
 
@@ -34,10 +37,14 @@ Item {
         if (!page)
             return null
         const below = stack.currentItem
+        // The screen being covered takes no more taps; it gets them back when it is shown again.
+        below.enabled = false
         page.width = Qt.binding(() => stack.width)
         page.height = Qt.binding(() => stack.height)
         page.x = stack.width
         stack.pages = stack.pages.concat([page])
+        // Keys reach the new screen while it slides in, so Escape can already close it.
+        page.forceActiveFocus()
         stack.busy = true
         slide.below = below
         slide.moving = page
@@ -46,14 +53,24 @@ Item {
         return page
     }
 
+    // Closes the top screen. From this call on it takes no more taps or keys; asked while it is
+    // still sliding in, it goes as soon as it has arrived.
     function pop(): void {
-        if (stack.busy || stack.pages.length < 2)
+        if (stack.pages.length < 2 || stack.popping)
             return
-        const page = stack.currentItem
+        stack.popping = true
+        stack.currentItem.enabled = false
+        if (!stack.busy)
+            stack.startPop()
+    }
+
+    function startPop(): void {
         stack.busy = true
-        slide.moving = page
+        slide.moving = stack.currentItem
         slide.below = stack.pages[stack.pages.length - 2]
         slide.pushing = false
+        slide.below.enabled = true
+        slide.below.forceActiveFocus()
         slide.restart()
     }
 
@@ -62,29 +79,49 @@ Item {
             const gone = slide.moving
             stack.pages = stack.pages.slice(0, stack.pages.length - 1)
             gone.destroy()
+            stack.popping = false
         } else if (slide.below) {
             slide.below.visible = false
         }
         stack.busy = false
+        if (stack.popping) {
+            stack.startPop()
+            return
+        }
         stack.currentItem.forceActiveFocus()
         stack.appeared(stack.currentItem)
     }
 
     clip: true
 
+    // The root's first showing waits for the window to be active; refocusing it later is not a
+    // showing.
     onWindowActiveChanged: {
-        if (stack.windowActive && stack.pages.length === 1 && !stack.busy)
+        if (stack.windowActive && !stack.rootShown && stack.pages.length === 1 && !stack.busy) {
+            stack.rootShown = true
             stack.appeared(stack.currentItem)
+        }
     }
 
     Component.onCompleted: {
-        const root = stack.create(stack.initial, stack.initialProperties)
+        // The root screen gets the stack it lives in, as every pushed screen does.
+        const root = stack.create(stack.initial, Object.assign({ navigation: stack }, stack.initialProperties))
         root.width = Qt.binding(() => stack.width)
         root.height = Qt.binding(() => stack.height)
         stack.pages = [root]
         root.forceActiveFocus()
-        if (stack.windowActive)
+        if (stack.windowActive) {
+            stack.rootShown = true
             stack.appeared(root)
+        }
+    }
+
+    // While a screen slides out, taps reach neither it nor the one coming back under it.
+    MouseArea {
+        objectName: "inputBlocker"
+        anchors.fill: parent
+        z: 1
+        visible: stack.popping
     }
 
     ParallelAnimation {

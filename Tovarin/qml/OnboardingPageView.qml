@@ -33,7 +33,7 @@ Item {
             width: Math.min(360, column.width)
             height: Math.max(220, cardColumn.implicitHeight)
             Accessible.role: Accessible.StaticText
-            Accessible.name: qsTr("Never have I ever") + " " + root.page.cardText
+            Accessible.name: Game.statementLeadIn + " " + root.page.cardText
 
             SoftShadow {
                 radius: 24
@@ -75,7 +75,7 @@ Item {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Never have I ever").toUpperCase()
+                    text: Game.statementLeadIn.toUpperCase()
                     font: Style.rounded(Style.caption, Font.Bold)
                     color: Qt.rgba(1, 1, 1, 0.85)
                 }

@@ -13,6 +13,8 @@ FocusScope {
     property alias deck: deckModel
 
     focus: true
+    // Once it has asked to close, the screen takes no more taps or keys.
+    enabled: !deckModel.isDismissed
 
     QuestionViewModel {
         id: deckModel
@@ -161,7 +163,8 @@ FocusScope {
             rotation: rotationSpring.value
             scale: scaleSpring.value
             Accessible.role: Accessible.StaticText
-            Accessible.name: qsTr("Never have I ever") + " " + deckModel.cardText + ", "
+            // The lead-in stays in the statements' language, as on the card.
+            Accessible.name: Game.statementLeadIn + " " + deckModel.cardText + ", "
                              + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
 
             SoftShadow {
@@ -191,7 +194,8 @@ FocusScope {
                     anchors.top: parent.top
                     anchors.topMargin: 28
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Never have I ever").toUpperCase()
+                    // In the statements' language, whatever the app's: it belongs to the statement.
+                    text: Game.statementLeadIn.toUpperCase()
                     font: Style.rounded(Style.footnote, Font.DemiBold)
                     color: Qt.rgba(1, 1, 1, 0.8)
                 }

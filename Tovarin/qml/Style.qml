@@ -25,6 +25,9 @@ QtObject {
     readonly property color blue: "#0a84ff"
     readonly property color gray: "#8e8e93"
 
+    // The platform's ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
+    readonly property var easeInOutCurve: [0.42, 0, 0.58, 1, 1, 1]
+
     readonly property string emojiFamily: "Noto Color Emoji"
 
     // A theme's or page's colour by the name the rules give it.

@@ -551,23 +551,31 @@ private slots:
         QCOMPARE(order.first(), deck.theme.question(24));
 
         QSignalSpy dismiss(&model, &QuestionViewModel::dismiss);
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < 24; ++i) {
             QVERIFY(model.isShuffled());
             QCOMPARE(model.currentQuestion(), order.at(i));
             QCOMPARE(model.cardText(), statementBody(order.at(i)));
             QCOMPARE(model.position(), i + 1);
             QCOMPARE(model.total(), 25);
-            QCOMPARE(model.isLastQuestion(), i == 24);
+            QVERIFY(!model.isLastQuestion());
             deck.press(Press::Next);
             deck.advance(QuestionViewModel::stepDelay);
         }
-        QCOMPARE(dismiss.size(), 1);
-        QCOMPARE(deck.reported(), 25);
+        QVERIFY(model.isLastQuestion());
+        QCOMPARE(model.currentQuestion(), order.at(24));
 
+        // Back and forth on the same order, then out.
         deck.press(Press::Previous);
         deck.advance(QuestionViewModel::stepDelay);
         QVERIFY(model.isShuffled());
         QCOMPARE(model.currentQuestion(), order.at(23));
+        deck.press(Press::Next);
+        deck.advance(QuestionViewModel::stepDelay);
+        QCOMPARE(model.currentQuestion(), order.at(24));
+        QCOMPARE(dismiss.size(), 0);
+        deck.press(Press::Next);
+        QCOMPARE(dismiss.size(), 1);
+        QCOMPARE(deck.reported(), 26);
         QCOMPARE(model.shuffledQuestions(), order);
         QCOMPARE(deck.random.bounds.size(), 24);
     }
@@ -642,6 +650,53 @@ private slots:
             QVERIFY(deck.atRest());
             QCOMPARE(dismiss.size(), 1);
         }
+    }
+
+    void nothingRunsOnceDismissed_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<Press>("closing");
+        QTest::addColumn<Press>("then");
+        QTest::addColumn<qint64>("reported");
+        // The Finish counts once, then nothing else the player does reaches the deck.
+        QTest::addRow("finish, finish") << qint64(24) << Press::Next << Press::Next << qint64(1);
+        QTest::addRow("finish, close") << qint64(24) << Press::Next << Press::Close << qint64(1);
+        QTest::addRow("finish, previous")
+            << qint64(24) << Press::Next << Press::Previous << qint64(1);
+        QTest::addRow("finish, shuffle")
+            << qint64(24) << Press::Next << Press::Shuffle << qint64(1);
+        QTest::addRow("close, next") << qint64(3) << Press::Close << Press::Next << qint64(0);
+        QTest::addRow("close, close") << qint64(3) << Press::Close << Press::Close << qint64(0);
+        QTest::addRow("close, previous")
+            << qint64(3) << Press::Close << Press::Previous << qint64(0);
+    }
+
+    void nothingRunsOnceDismissed()
+    {
+        QFETCH(qint64, start);
+        QFETCH(Press, closing);
+        QFETCH(Press, then);
+        QFETCH(qint64, reported);
+        Deck &deck = open();
+        deck.stepTo(start);
+        QuestionViewModel &model = *deck.model;
+        QSignalSpy dismiss(&model, &QuestionViewModel::dismiss);
+        QSignalSpy poseChanged(&model, &QuestionViewModel::poseChanged);
+
+        QVERIFY(!model.isDismissed());
+        deck.press(closing);
+        QVERIFY(model.isDismissed());
+        QCOMPARE(dismiss.size(), 1);
+        const QStringList before = deck.log;
+
+        deck.press(then);
+        deck.advance(QuestionViewModel::shuffleDelay);
+        QCOMPARE(deck.log, before);
+        QCOMPARE(dismiss.size(), 1);
+        QCOMPARE(poseChanged.size(), 0);
+        QCOMPARE(deck.pending(), 0);
+        QCOMPARE(deck.reported(), reported);
+        QCOMPARE(model.currentQuestionIndex(), start);
     }
 
     void twoQuickPresses_data()

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -258,6 +259,11 @@ private slots:
             << QVariant(u"9"_s) << QVariant() << qint64(1) << false;
         QTest::addRow("flag stored as a string")
             << n(9) << QVariant(u"true"_s) << qint64(10) << true;
+        // A hand-edited store: the count stays at the top instead of wrapping negative.
+        constexpr qint64 top = std::numeric_limits<qint64>::max();
+        QTest::addRow("count at the 64-bit limit") << n(top) << QVariant() << top << true;
+        QTest::addRow("count one below the limit") << n(top - 1) << QVariant(true) << top << false;
+        QTest::addRow("negative count") << n(-5) << QVariant() << qint64(-4) << false;
     }
 
     void moveFromStoredCount()

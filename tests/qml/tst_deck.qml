@@ -224,6 +224,57 @@ Item {
             compare(stack.depth, 1)
         }
 
+        // From the moment the deck is asked to close it takes nothing more: Finish counts once
+        // and nothing pressed after a close lands, however the player presses.
+        function test_input_around_dismiss_data() {
+            return [
+                { tag: "Finish clicked twice", at: 24, inputs: ["click nextButton", "click nextButton"], counted: 1 },
+                { tag: "Finish double-clicked", at: 24, inputs: ["double nextButton"], counted: 1 },
+                { tag: "Finish, then Return", at: 24, inputs: ["click nextButton", "key Return"], counted: 1 },
+                { tag: "Right held on the last", at: 24, inputs: ["key Right", "key Right", "key Right"], counted: 1 },
+                { tag: "Escape, then Right", at: 3, inputs: ["key Escape", "key Right"], counted: 0 },
+                { tag: "close, then Next", at: 3, inputs: ["click closeButton", "click nextButton"], counted: 0 },
+                { tag: "close during the slide-in", at: -1, inputs: ["click closeButton"], counted: 0 },
+                { tag: "Escape during the slide-in", at: -1, inputs: ["key Escape", "key Right"], counted: 0 },
+            ]
+        }
+
+        function test_input_around_dismiss(data) {
+            let stack
+            if (data.at < 0) {
+                stack = createTemporaryObject(stackComponent, root, { width: 390, height: 844 })
+                stack.currentItem.open(0)
+                verify(stack.busy)
+                // Halfway in, well within the window.
+                tryVerify(() => stack.currentItem.x < stack.width / 2)
+                verify(stack.busy)
+            } else {
+                stack = openDeck(390, 0)
+                step(stack.currentItem.deck, data.at)
+            }
+            const view = stack.currentItem
+            const before = TestServices.stored("review_questionCount") || 0
+            TestServices.clearImpacts()
+
+            for (const input of data.inputs) {
+                const [kind, what] = input.split(" ")
+                if (kind === "click")
+                    mouseClick(findChild(view, what))
+                else if (kind === "double")
+                    mouseDoubleClickSequence(findChild(view, what))
+                else
+                    keyClick(Qt["Key_" + what])
+            }
+            // One impact: the press that closed the deck, and nothing after it.
+            compare(TestServices.impacts().length, 1)
+            TestServices.advance(200)
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
+            compare((TestServices.stored("review_questionCount") || 0) - before, data.counted)
+            verify(stack.currentItem.enabled)
+            verify(stack.currentItem.activeFocus)
+        }
+
         SignalSpy {
             id: dismissSpy
             signalName: "dismiss"

@@ -131,6 +131,26 @@ Item {
             compare(TestServices.stored("review_promptedOnSecondDay"), true)
         }
 
+        // Bringing the window back to the front is not a showing of the list: a player who
+        // alt-tabs back after a day sees no rating sheet until they come back from a deck.
+        function test_refocus_is_not_a_showing() {
+            TestServices.setStored("review_installDate", TestServices.now())
+            const stack = makeStack(390, true)
+            compare(TestServices.reviewRequests(), 0)
+
+            stack.windowActive = false
+            TestServices.advance(25 * 3600 * 1000)
+            stack.windowActive = true
+            compare(TestServices.reviewRequests(), 0, "refocusing the window counted as a showing")
+
+            stack.currentItem.open(0)
+            tryCompare(stack, "busy", false)
+            mouseClick(findChild(stack.currentItem, "closeButton"))
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
+            compare(TestServices.reviewRequests(), 1)
+        }
+
         function test_appears_on_return_from_deck() {
             makeSecondDayDue()
             const stack = makeStack(390, false)

@@ -1,0 +1,100 @@
+import QtQuick
+import QtTest
+import Tovarin
+import TestSupport
+
+// The app's window: which root it shows at launch, the fade when the introduction ends, and the
+// order of what happens at that moment.
+Item {
+    id: root
+
+    TestCase {
+        id: testCase
+        name: "Main"
+        when: windowShown
+
+        // The file itself, as the app loads it.
+        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
+
+        function init() {
+            failOnWarning(/.?/)
+            TestServices.reset()
+        }
+
+        function makeWindow(app) {
+            const window = createTemporaryObject(testCase.mainComponent, root,
+                                                 { app: app, ratingSheet: TestServices.makeRatingSheet() })
+            verify(window)
+            window.requestActivate()
+            tryVerify(() => window.active, 5000, "the window never became active")
+            return window
+        }
+
+        // "Let’s Play" on the last page.
+        function finishIntroduction(onboarding) {
+            onboarding.item.flow.currentPage = 2
+            onboarding.item.flow.advance()
+        }
+
+        function loader(window, name) {
+            return findChild(window.contentItem, name)
+        }
+
+        function test_launch_on_the_theme_list_does_not_fade() {
+            TestServices.setStored("hasCompletedOnboarding", true)
+            const window = makeWindow(TestServices.makeApp())
+            const home = loader(window, "homeRoot")
+            verify(home.item)
+            compare(home.opacity, 1)
+            verify(!loader(window, "onboardingRoot").active, "the introduction was built on a later launch")
+        }
+
+        function test_finishing_the_introduction_fades_to_the_list() {
+            const app = TestServices.makeApp()
+            const window = makeWindow(app)
+            const home = loader(window, "homeRoot")
+            const onboarding = loader(window, "onboardingRoot")
+            verify(onboarding.item)
+            verify(!home.active)
+
+            finishIntroduction(onboarding)
+            compare(app.hasCompletedOnboarding, true)
+            // The list comes once the action has returned, and fades in over the introduction.
+            tryVerify(() => home.item !== null)
+            verify(home.opacity < 1, "the list appeared without a fade")
+            verify(onboarding.active)
+            tryCompare(home, "opacity", 1)
+            tryCompare(onboarding, "active", false)
+
+            const fades = []
+            for (const item of [home, onboarding]) {
+                for (let i = 0; i < item.resources.length; ++i) {
+                    if (item.resources[i].objectName === "fade")
+                        fades.push(item.resources[i])
+                }
+            }
+            for (const fade of fades) {
+                compare(fade.duration, 300)
+                compare(fade.easing.type, Easing.Bezier)
+                compare(fade.easing.bezierCurve, [0.42, 0, 0.58, 1, 1, 1])
+            }
+        }
+
+        // With a store restored from another device, first used a day ago: the end of the
+        // introduction is what asks for the rating; the list appearing after it finds the day
+        // already taken.
+        function test_introduction_completes_before_the_list_appears() {
+            TestServices.setStored("review_installDate",
+                                   new Date(TestServices.now().getTime() - 26 * 3600 * 1000))
+            const window = makeWindow(TestServices.makeApp())
+            const onboarding = loader(window, "onboardingRoot")
+            finishIntroduction(onboarding)
+            tryVerify(() => loader(window, "homeRoot").item !== null)
+
+            compare(TestServices.reviewRequests(), 1)
+            compare(TestServices.stored("hasCompletedOnboarding"), true)
+            compare(TestServices.stored("review_promptedAfterOnboarding"), true)
+            compare(TestServices.stored("review_promptedOnSecondDay"), undefined)
+        }
+    }
+}
