@@ -4,6 +4,7 @@
 #include "MainQueue.h"
 #include "PlistUserDefaults.h"
 #include "RatingSheetPrompt.h"
+#include "ReviewRequestManager.h"
 #include "Services.h"
 #include "ShadowImageProvider.h"
 #include "TerminationSignals.h"
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
     Services::setMainQueue(&mainQueue);
     Services::setScenes(&scenes);
     Services::setRatingPrompt(&ratingSheet);
+    // The review scheduler records its install date on first use: make that use now, on the
+    // real store, rather than whenever a screen happens to report first.
+    static_cast<void>(ReviewRequestManager::shared());
     QObject::connect(&ratingSheet, &RatingSheetPrompt::openUrlRequested, &app,
         [](const QUrl &url) { QDesktopServices::openUrl(url); });
 

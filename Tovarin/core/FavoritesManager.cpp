@@ -1,9 +1,8 @@
 #include "FavoritesManager.h"
 
 #include "Services.h"
+#include "StoredKeys.h"
 #include "UserDefaults.h"
-
-using namespace Qt::StringLiterals;
 
 FavoritesManager::FavoritesManager(UserDefaults &defaults, QObject *parent)
     : QObject(parent)
@@ -18,7 +17,7 @@ FavoritesManager::FavoritesManager(QObject *parent)
 
 QString FavoritesManager::favoritesKey()
 {
-    return u"FavoriteQuestions"_s;
+    return StoredKeys::favoriteQuestions;
 }
 
 QStringList FavoritesManager::favoriteQuestionList() const

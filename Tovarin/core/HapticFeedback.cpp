@@ -1,13 +1,12 @@
 #include "HapticFeedback.h"
 
 #include "Services.h"
+#include "StoredKeys.h"
 #include "UserDefaults.h"
-
-using namespace Qt::StringLiterals;
 
 bool HapticFeedback::isEnabled()
 {
-    const QVariant value = Services::defaults().object(u"hapticsEnabled"_s);
+    const QVariant value = Services::defaults().object(StoredKeys::hapticsEnabled);
     if (value.typeId() != QMetaType::Bool)
         return true;
     return value.toBool();

@@ -4,6 +4,7 @@
 #include "ReviewRequestManager.h"
 #include "Services.h"
 #include "StatementText.h"
+#include "StoredKeys.h"
 #include "TovarinApp.h"
 #include "UserDefaults.h"
 
@@ -89,6 +90,6 @@ void OnboardingViewModel::completeOnboarding()
     // launches open there; then the rating trigger.
     if (m_app)
         m_app->setHasCompletedOnboarding(true);
-    Services::defaults().setBool(TovarinApp::onboardingKey(), true);
+    Services::defaults().setBool(StoredKeys::hasCompletedOnboarding, true);
     ReviewRequestManager::shared().promptAfterOnboardingIfNeeded();
 }

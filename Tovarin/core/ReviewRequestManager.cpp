@@ -3,11 +3,10 @@
 #include "Clock.h"
 #include "Scenes.h"
 #include "Services.h"
+#include "StoredKeys.h"
 #include "UserDefaults.h"
 
 #include <limits>
-
-using namespace Qt::StringLiterals;
 
 ReviewRequestManager &ReviewRequestManager::shared()
 {
@@ -16,12 +15,12 @@ ReviewRequestManager &ReviewRequestManager::shared()
 }
 
 ReviewRequestManager::ReviewRequestManager()
-    : installDateKey(u"review_installDate"_s)
-    , questionCountKey(u"review_questionCount"_s)
-    , promptedOnboardingKey(u"review_promptedAfterOnboarding"_s)
-    , promptedTenQuestionsKey(u"review_promptedAfterTenQuestions"_s)
-    , promptedSecondDayKey(u"review_promptedOnSecondDay"_s)
-    , lastPromptDateKey(u"review_lastPromptDate"_s)
+    : installDateKey(StoredKeys::reviewInstallDate)
+    , questionCountKey(StoredKeys::reviewQuestionCount)
+    , promptedOnboardingKey(StoredKeys::reviewPromptedAfterOnboarding)
+    , promptedTenQuestionsKey(StoredKeys::reviewPromptedAfterTenQuestions)
+    , promptedSecondDayKey(StoredKeys::reviewPromptedOnSecondDay)
+    , lastPromptDateKey(StoredKeys::reviewLastPromptDate)
 {
     recordInstallDateIfNeeded();
 }

@@ -2,14 +2,13 @@
 
 #include "FavoritesManager.h"
 #include "Services.h"
+#include "StoredKeys.h"
 #include "UserDefaults.h"
-
-using namespace Qt::StringLiterals;
 
 TovarinApp::TovarinApp(UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_favoritesManager(new FavoritesManager(defaults, this))
-    , m_hasCompletedOnboarding(defaults.boolValue(onboardingKey()))
+    , m_hasCompletedOnboarding(defaults.boolValue(StoredKeys::hasCompletedOnboarding))
 { }
 
 TovarinApp::TovarinApp(QObject *parent)
@@ -17,11 +16,6 @@ TovarinApp::TovarinApp(QObject *parent)
 { }
 
 TovarinApp::~TovarinApp() = default;
-
-QString TovarinApp::onboardingKey()
-{
-    return u"hasCompletedOnboarding"_s;
-}
 
 void TovarinApp::setHasCompletedOnboarding(bool completed)
 {

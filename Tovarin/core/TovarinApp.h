@@ -24,8 +24,6 @@ public:
     [[nodiscard]] bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
     void setHasCompletedOnboarding(bool completed);
 
-    [[nodiscard]] static QString onboardingKey();
-
 signals:
     void hasCompletedOnboardingChanged();
 

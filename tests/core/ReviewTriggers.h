@@ -1,19 +1,19 @@
 #pragma once
 
 #include "ReviewRequestManager.h"
+#include "StoredKeys.h"
 
 #include <QString>
 
-// The review scheduler's stored keys and its three triggers, as the tests name them. The key
-// names are what a stored file already holds, so they are spelled out rather than borrowed.
+// The review scheduler's stored keys and its three triggers, as the tests name them.
 namespace ReviewTriggers {
 
-inline const QString installKey = QStringLiteral("review_installDate");
-inline const QString countKey = QStringLiteral("review_questionCount");
-inline const QString onboardingKey = QStringLiteral("review_promptedAfterOnboarding");
-inline const QString tenMovesKey = QStringLiteral("review_promptedAfterTenQuestions");
-inline const QString secondDayKey = QStringLiteral("review_promptedOnSecondDay");
-inline const QString lastPromptKey = QStringLiteral("review_lastPromptDate");
+inline const QString &installKey = StoredKeys::reviewInstallDate;
+inline const QString &countKey = StoredKeys::reviewQuestionCount;
+inline const QString &onboardingKey = StoredKeys::reviewPromptedAfterOnboarding;
+inline const QString &tenMovesKey = StoredKeys::reviewPromptedAfterTenQuestions;
+inline const QString &secondDayKey = StoredKeys::reviewPromptedOnSecondDay;
+inline const QString &lastPromptKey = StoredKeys::reviewLastPromptDate;
 
 enum class Trigger { Onboarding, TenMoves, SecondDay };
 

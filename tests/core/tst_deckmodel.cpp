@@ -1,7 +1,9 @@
 // Long random walks through decks, each press and each landing checked against a plain model of
 // the deck's rules kept beside it. The walk is seeded: TOVARIN_MODEL_SEED repeats a run.
 #include "QuestionViewModel.h"
+#include "ReviewRequestManager.h"
 #include "StatementText.h"
+#include "StoredKeys.h"
 #include "TestServices.h"
 #include "Theme.h"
 
@@ -19,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString countKey = u"review_questionCount"_s;
+const QString countKey = StoredKeys::reviewQuestionCount;
 
 quint64 walkSeed()
 {
@@ -490,6 +492,10 @@ class TestDeckModel : public QObject
     Q_OBJECT
 
 private slots:
+    // The scheduler the screens report to exists before any test, on the default store, so no
+    // test's store gets an install date from being the first to report.
+    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
+
     void randomWalk()
     {
         constexpr int steps = 100000;

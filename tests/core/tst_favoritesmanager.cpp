@@ -1,5 +1,6 @@
 #include "FavoritesManager.h"
 #include "MemoryUserDefaults.h"
+#include "StoredKeys.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -42,13 +43,13 @@ private slots:
         QFETCH(QStringList, expected);
         MemoryUserDefaults defaults;
         if (stored.isValid())
-            defaults.insert(u"FavoriteQuestions"_s, stored);
+            defaults.insert(StoredKeys::favoriteQuestions, stored);
         FavoritesManager manager(defaults);
         QCOMPARE(manager.favoriteQuestionList(), expected);
         QCOMPARE(manager.property("favoriteQuestions").toStringList(), expected);
         // The stored value is never repaired, removed or rewritten.
         QCOMPARE(defaults.writeCount(), 0);
-        QCOMPARE(defaults.object(u"FavoriteQuestions"_s), stored);
+        QCOMPARE(defaults.object(StoredKeys::favoriteQuestions), stored);
     }
 
     // One assignment per load that reads a usable array, none otherwise; subscribers hear of it
@@ -69,12 +70,12 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(int, assignments);
         MemoryUserDefaults defaults;
-        defaults.insert(u"FavoriteQuestions"_s, QVariantList { u"old"_s });
+        defaults.insert(StoredKeys::favoriteQuestions, QVariantList { u"old"_s });
         FavoritesManager manager(defaults);
         QCOMPARE(manager.favoriteQuestionList(), QStringList { u"old"_s });
 
         if (stored.isValid())
-            defaults.insert(u"FavoriteQuestions"_s, stored);
+            defaults.insert(StoredKeys::favoriteQuestions, stored);
         else
             defaults = MemoryUserDefaults();
         QStringList seenBefore;

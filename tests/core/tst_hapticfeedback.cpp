@@ -1,4 +1,5 @@
 #include "HapticFeedback.h"
+#include "StoredKeys.h"
 #include "TestServices.h"
 
 #include <QTest>
@@ -28,7 +29,7 @@ private slots:
         QFETCH(bool, enabled);
         ScopedServices services;
         if (stored.isValid())
-            services.defaults.insert(u"hapticsEnabled"_s, stored);
+            services.defaults.insert(StoredKeys::hapticsEnabled, stored);
         QCOMPARE(HapticFeedback::isEnabled(), enabled);
         HapticFeedback::impact(ImpactStyle::Light);
         HapticFeedback::softImpact();
@@ -38,7 +39,7 @@ private slots:
         QCOMPARE(services.impactSink.impacts, expected);
         // Only read, never written.
         QCOMPARE(services.defaults.writeCount(), 0);
-        QCOMPARE(services.defaults.object(u"hapticsEnabled"_s), stored);
+        QCOMPARE(services.defaults.object(StoredKeys::hapticsEnabled), stored);
     }
 
     void everyStyleReachesTheSink()
@@ -57,9 +58,9 @@ private slots:
     {
         ScopedServices services;
         HapticFeedback::softImpact();
-        services.defaults.insert(u"hapticsEnabled"_s, false);
+        services.defaults.insert(StoredKeys::hapticsEnabled, false);
         HapticFeedback::softImpact();
-        services.defaults.insert(u"hapticsEnabled"_s, true);
+        services.defaults.insert(StoredKeys::hapticsEnabled, true);
         HapticFeedback::softImpact();
         HapticFeedback::softImpact();
         QCOMPARE(services.impactSink.impacts, QList<ImpactStyle::Value>(3, ImpactStyle::Soft));

@@ -1,5 +1,6 @@
 #include "OnboardingViewModel.h"
 #include "ReviewRequestManager.h"
+#include "StoredKeys.h"
 #include "TestServices.h"
 #include "TovarinApp.h"
 
@@ -13,6 +14,10 @@ class TestOnboardingViewModel : public QObject
     Q_OBJECT
 
 private slots:
+    // The scheduler the screens report to exists before any test, on the default store, so no
+    // test's store gets an install date from being the first to report.
+    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
+
     void pages_data()
     {
         QTest::addColumn<int>("index");
@@ -87,7 +92,7 @@ private slots:
             services.impactSink.impacts, QList<ImpactStyle::Value>(presses, ImpactStyle::Soft));
         // Paging never completes the introduction.
         QVERIFY(!app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
     }
 
     void completion_data()
@@ -105,7 +110,7 @@ private slots:
         QFETCH(bool, reachedBySwipe);
         ScopedServices services;
         if (hapticsOff)
-            services.defaults.insert(u"hapticsEnabled"_s, false);
+            services.defaults.insert(StoredKeys::hapticsEnabled, false);
         TovarinApp app;
         OnboardingViewModel model;
         model.setApp(&app);
@@ -118,19 +123,19 @@ private slots:
         QStringList order;
         connect(&app, &TovarinApp::hasCompletedOnboardingChanged, this, [&] {
             order << u"flag"_s;
-            QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant());
+            QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
             QCOMPARE(services.ratingPrompt.requests.size(), 0);
         });
         model.advance();
         QCOMPARE(order, QStringList { u"flag"_s });
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
         QCOMPARE(model.currentPage(), 2);
         QCOMPARE(services.impactSink.impacts.isEmpty(), hapticsOff);
         // A second press while the screen is being replaced is harmless.
         model.advance();
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(u"hasCompletedOnboarding"_s), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
     }
 
     // The trigger itself is the scheduler's; here only that completion reaches it, once.
@@ -144,8 +149,8 @@ private slots:
         model.advance();
         model.advance();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(u"review_promptedAfterOnboarding"_s), true);
-        QCOMPARE(services.defaults.date(u"review_lastPromptDate"_s),
+        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding), true);
+        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate),
             UserDefaults::normalizedDate(services.time.now()));
     }
 };

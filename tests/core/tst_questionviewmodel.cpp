@@ -1,5 +1,7 @@
 #include "QuestionViewModel.h"
+#include "ReviewRequestManager.h"
 #include "StatementText.h"
+#include "StoredKeys.h"
 #include "TestServices.h"
 #include "Theme.h"
 
@@ -162,7 +164,7 @@ struct Deck
 
     [[nodiscard]] qint64 stored() const
     {
-        return services.defaults.integer(u"review_questionCount"_s);
+        return services.defaults.integer(StoredKeys::reviewQuestionCount);
     }
     [[nodiscard]] qint64 reported() const { return stored() - base; }
     [[nodiscard]] QString pose() const
@@ -274,6 +276,10 @@ class TestQuestionViewModel : public QObject
     }
 
 private slots:
+    // The scheduler the screens report to exists before any test, on the default store, so no
+    // test's store gets an install date from being the first to report.
+    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
+
     // Whatever a test leaves behind: a card still tilted with nothing on its way to right it is
     // stuck, and so is one left tilted after everything has landed.
     void cleanup()
@@ -409,7 +415,7 @@ private slots:
         QFETCH(bool, haptics);
         Deck &deck = open();
         if (!haptics)
-            deck.services.defaults.insert(u"hapticsEnabled"_s, false);
+            deck.services.defaults.insert(StoredKeys::hapticsEnabled, false);
         deck.stepTo(start);
         QuestionViewModel &model = *deck.model;
         QSignalSpy dismiss(&model, &QuestionViewModel::dismiss);

@@ -1,4 +1,5 @@
 #include "FavoritesManager.h"
+#include "StoredKeys.h"
 #include "TestServices.h"
 #include "Theme.h"
 #include "TovarinApp.h"
@@ -30,8 +31,8 @@ private slots:
         QFETCH(bool, completed);
         ScopedServices services;
         if (stored.isValid())
-            services.defaults.insert(u"hasCompletedOnboarding"_s, stored);
-        services.defaults.insert(u"FavoriteQuestions"_s, QVariantList { u"x"_s });
+            services.defaults.insert(StoredKeys::hasCompletedOnboarding, stored);
+        services.defaults.insert(StoredKeys::favoriteQuestions, QVariantList { u"x"_s });
         TovarinApp app;
         QCOMPARE(app.hasCompletedOnboarding(), completed);
         QCOMPARE(app.property("hasCompletedOnboarding").toBool(), completed);

@@ -26,6 +26,7 @@ with tempfile.TemporaryDirectory() as work:
         shutil.copy(os.path.join(source, "i18n", f"tovarin_{lang}.ts"), ts)
         subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", *scan, "-ts", ts],
                        check=True)
+        committed = sum(1 for _ in ET.parse(os.path.join(source, "i18n", f"tovarin_{lang}.ts")).getroot().iter("message"))
         count = 0
         for context in ET.parse(ts).getroot().iter("context"):
             name = context.findtext("name")
@@ -35,8 +36,10 @@ with tempfile.TemporaryDirectory() as work:
                 texts = [translation.text or ""] + [n.text or "" for n in translation.iter("numerusform")]
                 if translation.get("type") in ("unfinished", "vanished", "obsolete") or not any(t.strip() for t in texts):
                     failures.append(f"{lang}: no entry for {name} / {message.findtext('source')!r}")
-        if count < 40:
-            failures.append(f"{lang}: only {count} texts found; the scan missed sources")
+        # Fewer than the catalogue holds: the scan missed sources, or texts left the sources
+        # without leaving the catalogue (the update_translations target tidies those).
+        if count < committed:
+            failures.append(f"{lang}: the scan found {count} texts, the catalogue holds {committed}")
 
 # 2. The game in each language: its window title is the translated name.
 def title_in(lang):

@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "MemoryUserDefaults.h"
 #include "RatingSheetPrompt.h"
+#include "ReviewRequestManager.h"
 #include "ShadowImageProvider.h"
 #include "TestSupport.h"
 #include "TovarinApp.h"
@@ -24,6 +25,9 @@ public slots:
     void applicationAvailable()
     {
         Fonts::load();
+        // The review scheduler exists before any test, so none of them gets an install date
+        // written into its store by being the first to report.
+        static_cast<void>(ReviewRequestManager::shared());
         m_support = std::make_unique<TestSupport>();
         TestSupport::setInstance(m_support.get());
         // Game's own launch state is not what the tests look at: they make fresh ones.
