@@ -48,9 +48,11 @@ Window {
         objectName: "onboardingRoot"
         anchors.fill: parent
         active: !window.home || onboarding.opacity > 0
-        focus: !window.home
+        // While the rating sheet is up it keeps the keys.
+        focus: !window.home && !window.ratingSheet.visible
         opacity: window.home ? 0 : 1
         Component.onCompleted: onboarding.setSource(Qt.resolvedUrl("OnboardingView.qml"), {
+            focus: true,
             app: window.app
         })
 
@@ -69,9 +71,10 @@ Window {
         objectName: "homeRoot"
         anchors.fill: parent
         active: window.home
-        focus: window.home
+        focus: window.home && !window.ratingSheet.visible
         opacity: window.fadeHomeIn ? 0 : 1
         Component.onCompleted: home.setSource(Qt.resolvedUrl("NavigationStack.qml"), {
+            focus: true,
             windowActive: Qt.binding(() => window.active),
             initial: Qt.resolvedUrl("ThemesView.qml"),
             initialProperties: { favoritesManager: window.app.favoritesManager }

@@ -2,7 +2,8 @@ import QtQuick
 
 // A push-navigation stack with the phone's slide: a pushed screen comes in from the right over
 // the one below, which drifts a third of the way left; popping plays it backwards.
-Item {
+// Focus moves within the stack only: a sheet over it keeps the keys while it is up.
+FocusScope {
     id: stack
 
     // Screens come by URL, so each is built in its own file's context.
@@ -44,7 +45,7 @@ Item {
         page.x = stack.width
         stack.pages = stack.pages.concat([page])
         // Keys reach the new screen while it slides in, so Escape can already close it.
-        page.forceActiveFocus()
+        page.focus = true
         stack.busy = true
         slide.below = below
         slide.moving = page
@@ -70,7 +71,7 @@ Item {
         slide.below = stack.pages[stack.pages.length - 2]
         slide.pushing = false
         slide.below.enabled = true
-        slide.below.forceActiveFocus()
+        slide.below.focus = true
         slide.restart()
     }
 
@@ -88,7 +89,7 @@ Item {
             stack.startPop()
             return
         }
-        stack.currentItem.forceActiveFocus()
+        stack.currentItem.focus = true
         stack.appeared(stack.currentItem)
     }
 
@@ -109,7 +110,7 @@ Item {
         root.width = Qt.binding(() => stack.width)
         root.height = Qt.binding(() => stack.height)
         stack.pages = [root]
-        root.forceActiveFocus()
+        root.focus = true
         if (stack.windowActive) {
             stack.rootShown = true
             stack.appeared(root)

@@ -46,6 +46,7 @@ Item {
             const home = loader(window, "homeRoot")
             verify(home.item)
             compare(home.opacity, 1)
+            verify(home.item.currentItem.activeFocus, "the theme list does not have the keys")
             verify(!loader(window, "onboardingRoot").active, "the introduction was built on a later launch")
         }
 
@@ -95,6 +96,22 @@ Item {
             compare(TestServices.stored("hasCompletedOnboarding"), true)
             compare(TestServices.stored("review_promptedAfterOnboarding"), true)
             compare(TestServices.stored("review_promptedOnSecondDay"), undefined)
+        }
+
+        // The sheet the end of the introduction asks for comes up before the list arrives under
+        // it; the list must not take the keys from it (Escape closes the sheet).
+        function test_sheet_keeps_the_keys_when_the_list_arrives() {
+            const window = makeWindow(TestServices.makeApp())
+            finishIntroduction(loader(window, "onboardingRoot"))
+            TestServices.requestReview(window.ratingSheet)
+            const sheet = findChild(window.contentItem, "ratingSheet")
+            verify(sheet.visible)
+            tryVerify(() => loader(window, "homeRoot").item !== null)
+            compare(window.activeFocusItem, sheet.parent)
+
+            // Then the keys go back to the screen on top of the stack.
+            window.ratingSheet.close()
+            verify(loader(window, "homeRoot").item.currentItem.activeFocus)
         }
     }
 }

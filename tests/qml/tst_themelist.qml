@@ -26,6 +26,7 @@ Item {
             id: stackComponent
             NavigationStack {
                 id: stack
+                focus: true
                 initial: "qrc:/Tovarin/ThemesView.qml"
                 initialProperties: ({
                     navigation: stack,
