@@ -17,12 +17,9 @@ QString OnboardingPage::cardText() const
     return statementBody(sampleQuestion);
 }
 
-QStringList OnboardingPage::gradientNames() const
+QList<int> OnboardingPage::gradientValues() const
 {
-    QStringList names;
-    for (NamedColor::Value value : gradient)
-        names << NamedColor::name(value);
-    return names;
+    return { gradient.cbegin(), gradient.cend() };
 }
 
 QList<OnboardingPage> OnboardingPage::builtIn()

@@ -16,7 +16,8 @@ class OnboardingPage
     Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
     Q_PROPERTY(QString sampleQuestion MEMBER sampleQuestion CONSTANT)
     Q_PROPERTY(QString cardText READ cardText CONSTANT)
-    Q_PROPERTY(QStringList gradientNames READ gradientNames CONSTANT)
+    // NamedColor values, top to bottom.
+    Q_PROPERTY(QList<int> gradient READ gradientValues CONSTANT)
 
 public:
     QString title; // translation key
@@ -24,8 +25,7 @@ public:
     QString sampleQuestion; // shown as written, never translated
     QList<NamedColor::Value> gradient; // top to bottom
 
-    // The gradient's colours as the screens name them.
-    [[nodiscard]] QStringList gradientNames() const;
+    [[nodiscard]] QList<int> gradientValues() const;
     // The sample without its lead-in.
     [[nodiscard]] QString cardText() const;
     [[nodiscard]] static QList<OnboardingPage> builtIn();

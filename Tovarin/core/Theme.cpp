@@ -3,7 +3,6 @@
 #include "Statements.h"
 
 #include <QCoreApplication>
-#include <QMetaEnum>
 
 #include <atomic>
 
@@ -45,11 +44,6 @@ constexpr Row rows[] = {
 };
 
 } // namespace
-
-QString NamedColor::name(Value value)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<Value>().valueToKey(value)).toLower();
-}
 
 Theme::Theme(QString name, QString emoji, QString description, NamedColor::Value color,
     std::span<const QStringView> questions)

@@ -13,7 +13,6 @@ namespace NamedColor {
 Q_NAMESPACE
 enum Value { Pink, Red, Teal, Orange, Purple, Mint, Blue, Gray };
 Q_ENUM_NS(Value)
-[[nodiscard]] QString name(Value value);
 } // namespace NamedColor
 
 // One themed deck. Immutable; the catalogue makes the only instances.
@@ -25,7 +24,6 @@ class Theme
     Q_PROPERTY(QString emoji READ emoji CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(NamedColor::Value color READ color CONSTANT)
-    Q_PROPERTY(QString colorName READ colorName CONSTANT)
     Q_PROPERTY(int questionCount READ questionCount CONSTANT)
 
 public:
@@ -38,8 +36,6 @@ public:
     [[nodiscard]] QString emoji() const { return m_emoji; }
     [[nodiscard]] QString description() const { return m_description; }
     [[nodiscard]] NamedColor::Value color() const { return m_color; }
-    // "pink", "red", …: the colour as the screens name it.
-    [[nodiscard]] QString colorName() const { return NamedColor::name(m_color); }
     [[nodiscard]] std::span<const QStringView> questions() const { return m_questions; }
     [[nodiscard]] int questionCount() const { return int(m_questions.size()); }
     // A statement as a QString over the constant text, without copying it.

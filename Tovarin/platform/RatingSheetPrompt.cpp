@@ -9,7 +9,7 @@ RatingSheetPrompt::RatingSheetPrompt(QObject *parent)
 QUrl RatingSheetPrompt::storePage()
 {
     // Without "//" the id is a path, not a host, so it keeps its capitals.
-    return QUrl(u"appstream:app.tovarin.Tovarin"_s);
+    return QUrl(u"appstream:"_s + QStringLiteral(TOVARIN_APP_ID));
 }
 
 void RatingSheetPrompt::requestReview(const Scene &scene)

@@ -9,7 +9,6 @@ Item {
 
     implicitHeight: 96
 
-    Accessible.role: Accessible.Button
     Accessible.name: qsTranslate("Theme", card.theme.name) + ", " + qsTranslate("Theme", card.theme.description)
 
     SoftShadow {

@@ -7,9 +7,6 @@ Item {
 
     required property onboardingPage page
 
-    readonly property color firstColor: root.page.gradientNames.length > 0
-                                        ? Style.namedColor(root.page.gradientNames[0]) : "white"
-
     // The two flexible spaces, at least 26 above and 24 below, share what is left over.
     readonly property real fixedHeight: 26 + 24 + 3 * column.spacing + card.height + headings.height
     readonly property real spare: Math.max(0, root.height - root.fixedHeight)
@@ -26,77 +23,37 @@ Item {
             height: 26 + root.spare / 2
         }
 
-        Item {
+        StatementCard {
             id: card
             objectName: "sampleCard"
+
+            readonly property list<color> colours: {
+                const colours = []
+                for (let i = 0; i < root.page.gradient.length; ++i)
+                    colours.push(Style.color(root.page.gradient[i]))
+                return colours
+            }
+
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(360, column.width)
-            height: Math.max(220, cardColumn.implicitHeight)
+            width: Math.min(Style.cardMaximumWidth, column.width)
+            height: Math.max(220, card.implicitHeight)
+            radius: Style.sampleCardRadius
+            text: root.page.cardText
+            gradientColors: card.colours
+            // The first colour glows, or white when there is none.
+            glowColor: card.colours.length > 0
+                       ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b, 0.35)
+                       : Qt.rgba(1, 1, 1, 0.35)
+            headerFont: Style.rounded(Style.caption, Font.Bold)
+            headerColor: Qt.rgba(1, 1, 1, 0.85)
+            headerTopPadding: 22
+            statementFont: Style.rounded(Style.title2, Font.Bold)
+            statementSidePadding: 22
+            // Around the statement: the stack's spacing and the least length of its spacers.
+            gapAbove: 16 + 6 + 16
+            gapBelow: 16 + 22
             Accessible.role: Accessible.StaticText
             Accessible.name: Game.statementLeadIn + " " + root.page.cardText
-
-            SoftShadow {
-                radius: 24
-                blur: 20
-                color: Qt.rgba(root.firstColor.r, root.firstColor.g, root.firstColor.b, 0.35)
-                offsetY: 10
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: 24
-                gradient: Gradient {
-                    id: fill
-                }
-                Component.onCompleted: {
-                    const colours = root.page.gradientNames
-                    const stops = []
-                    for (let i = 0; i < colours.length; ++i) {
-                        stops.push(stop.createObject(fill, {
-                            position: colours.length > 1 ? i / (colours.length - 1) : 0,
-                            color: Style.namedColor(colours[i])
-                        }))
-                    }
-                    fill.stops = stops
-                }
-            }
-
-            Component {
-                id: stop
-                GradientStop {}
-            }
-
-            Column {
-                id: cardColumn
-                anchors.centerIn: parent
-                width: parent.width
-                spacing: 16
-                topPadding: 22
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: Game.statementLeadIn.toUpperCase()
-                    font: Style.rounded(Style.caption, Font.Bold)
-                    color: Qt.rgba(1, 1, 1, 0.85)
-                }
-                Item { width: 1; height: 6 }
-                Text {
-                    objectName: "sampleText"
-                    width: parent.width
-                    leftPadding: 22
-                    rightPadding: 22
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: root.page.cardText
-                    font: Style.rounded(Style.title2, Font.Bold)
-                    // 6 more between lines than the face's own line height (1.36 em).
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 1 + 6 / (font.pixelSize * 1.36)
-                    color: "white"
-                }
-                Item { width: 1; height: 22 }
-            }
         }
 
         Column {

@@ -89,6 +89,7 @@ FocusScope {
                 spacing: 9
 
                 Repeater {
+                    id: dotRepeater
                     model: flowModel.pageCount
                     delegate: Rectangle {
                         required property int index
@@ -105,7 +106,8 @@ FocusScope {
             TapHandler {
                 id: dotsTap
                 onTapped: (eventPoint, button) => {
-                    const current = dotRow.x + flowModel.currentPage * 17 + 4
+                    const dot = dotRepeater.itemAt(flowModel.currentPage)
+                    const current = dot.mapToItem(dots, dot.width / 2, 0).x
                     flowModel.currentPage += eventPoint.position.x < current ? -1 : 1
                 }
             }
@@ -140,17 +142,16 @@ FocusScope {
         anchors.bottom: parent.bottom
         height: button.height + 40
 
-        Rectangle {
+        PressableButton {
             id: button
             objectName: "primaryButton"
             anchors.centerIn: parent
             width: parent.width - 48
             height: buttonText.implicitHeight + 32
+            accessibleName: buttonText.text
+            fill: "white"
             radius: 24
-            color: "white"
-            Accessible.role: Accessible.Button
-            Accessible.name: buttonText.text
-            Accessible.onPressAction: flowModel.advance()
+            onActivated: flowModel.advance()
 
             Text {
                 id: buttonText
@@ -159,11 +160,6 @@ FocusScope {
                 text: qsTranslate("OnboardingView", flowModel.buttonText)
                 font: Style.rounded(Style.headline, Font.DemiBold)
                 color: "black"
-            }
-            opacity: buttonTap.pressed ? 0.6 : 1
-            TapHandler {
-                id: buttonTap
-                onTapped: flowModel.advance()
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "CardSpring.h"
 #include "FavoritesManager.h"
+#include "ImpactSink.h"
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
@@ -70,3 +71,15 @@ struct RatingSheetPromptForeign
     QML_NAMED_ELEMENT(RatingSheetPrompt)
     QML_UNCREATABLE("The rating sheet is shown by the review scheduler.")
 };
+
+namespace NamedColorForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(NamedColor)
+QML_NAMED_ELEMENT(NamedColor)
+} // namespace NamedColorForeign
+
+namespace ImpactStyleForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ImpactStyle)
+QML_NAMED_ELEMENT(ImpactStyle)
+} // namespace ImpactStyleForeign

@@ -79,32 +79,22 @@ FocusScope {
         anchors.rightMargin: 20
         height: Math.max(closeButton.height, counter.height, themeName.implicitHeight)
 
-        Item {
+        PressableButton {
             id: closeButton
             objectName: "closeButton"
             width: 32
             height: 32
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Close")
-            Accessible.onPressAction: deckModel.closeDeck()
+            accessibleName: qsTr("Close")
+            fill: Style.controlFill
+            radius: width / 2
+            onActivated: deckModel.closeDeck()
 
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: Style.gray
-                opacity: 0.3
-            }
             Symbol {
                 anchors.centerIn: parent
                 name: "xmark"
                 size: Style.title3 * 0.75
                 color: "white"
-            }
-            opacity: closeTap.pressed ? 0.5 : 1
-            TapHandler {
-                id: closeTap
-                onTapped: deckModel.closeDeck()
             }
         }
 
@@ -128,7 +118,7 @@ FocusScope {
             width: counterText.implicitWidth + 24
             height: counterText.implicitHeight + 12
             radius: height / 2
-            color: Qt.rgba(Style.gray.r, Style.gray.g, Style.gray.b, 0.3)
+            color: Style.controlFill
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
 
@@ -138,7 +128,7 @@ FocusScope {
                 anchors.centerIn: parent
                 text: qsTr("%1/%2").arg(deckModel.position).arg(deckModel.total)
                 font: Style.rounded(Style.footnote, Font.Medium)
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: Style.secondaryLabel
             }
         }
     }
@@ -151,80 +141,27 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
 
-        Item {
+        StatementCard {
             id: card
             objectName: "card"
 
-            readonly property color themeColor: Style.namedColor(root.theme.colorName)
+            // Qt 6.4's compiled bindings cannot pass a gadget's enum property on as an int.
+            readonly property color themeColor: Style.color(Number(root.theme.color))
 
             anchors.centerIn: parent
-            width: Math.min(360, cardArea.width - 40)
-            height: Math.max(420, cardContent.implicitHeight)
+            width: Math.min(Style.cardMaximumWidth, cardArea.width - 40)
+            height: Math.max(420, card.implicitHeight)
             rotation: rotationSpring.value
             scale: scaleSpring.value
+            text: deckModel.cardText
+            // The theme colour's own gradient: a little lighter at the top, darker at the foot.
+            gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
+            glowColor: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
+            shrinkToFit: true
             Accessible.role: Accessible.StaticText
             // The lead-in stays in the statements' language, as on the card.
             Accessible.name: Game.statementLeadIn + " " + deckModel.cardText + ", "
                              + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
-
-            SoftShadow {
-                radius: 28
-                blur: 20
-                color: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
-                offsetY: 10
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: 28
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.lighter(card.themeColor, 1.12) }
-                    GradientStop { position: 1; color: Qt.darker(card.themeColor, 1.12) }
-                }
-            }
-
-            Item {
-                id: cardContent
-                anchors.fill: parent
-                implicitHeight: header.height + statement.implicitHeight + 3 * 16 + 28
-
-                Text {
-                    id: header
-                    objectName: "cardHeader"
-                    anchors.top: parent.top
-                    anchors.topMargin: 28
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    // In the statements' language, whatever the app's: it belongs to the statement.
-                    text: Game.statementLeadIn.toUpperCase()
-                    font: Style.rounded(Style.footnote, Font.DemiBold)
-                    color: Qt.rgba(1, 1, 1, 0.8)
-                }
-
-                Text {
-                    id: statement
-                    objectName: "cardText"
-                    anchors.top: header.bottom
-                    anchors.topMargin: 16
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 16
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    leftPadding: 24
-                    rightPadding: 24
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.Wrap
-                    text: deckModel.cardText
-                    textFormat: Text.PlainText
-                    font: Style.rounded(Style.title, Font.DemiBold)
-                    // 6 more between lines than the face's own line height (1.36 em).
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 1 + 6 / (font.pixelSize * 1.36)
-                    fontSizeMode: Text.Fit
-                    minimumPixelSize: Math.round(Style.title * 0.8)
-                    color: "white"
-                }
-            }
         }
     }
 
@@ -236,37 +173,25 @@ FocusScope {
         anchors.right: parent.right
         spacing: 20
 
-        Item {
+        PressableButton {
             id: shuffleButton
             objectName: "shuffleButton"
-
-            readonly property color symbolColor: deckModel.isShuffled ? Style.purple : "white"
-
             anchors.horizontalCenter: parent.horizontalCenter
             width: 50
             height: 50
+            accessibleName: qsTr("Shuffle")
+            fill: Style.controlFill
+            radius: width / 2
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
             Accessible.checked: deckModel.isShuffled
-            Accessible.name: qsTr("Shuffle")
-            Accessible.onPressAction: deckModel.toggleShuffle()
+            onActivated: deckModel.toggleShuffle()
 
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: Style.gray
-                opacity: 0.3
-            }
             Symbol {
                 anchors.centerIn: parent
                 name: "shuffle"
                 size: Style.title3 * 1.1
-                color: shuffleButton.symbolColor
-            }
-            opacity: shuffleTap.pressed ? 0.5 : 1
-            TapHandler {
-                id: shuffleTap
-                onTapped: deckModel.toggleShuffle()
+                color: deckModel.isShuffled ? Style.purple : "white"
             }
         }
 
@@ -281,17 +206,16 @@ FocusScope {
 
             readonly property real half: (stepRow.width - 12) / 2
 
-            Rectangle {
+            PressableButton {
                 id: previousButton
                 objectName: "previousButton"
                 visible: deckModel.isPreviousAvailable
                 width: stepRow.half
                 height: previousLabel.implicitHeight + 32
+                accessibleName: qsTr("Previous")
+                fill: Style.controlFill
                 radius: 25
-                color: Qt.rgba(Style.gray.r, Style.gray.g, Style.gray.b, 0.3)
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Previous")
-                Accessible.onPressAction: deckModel.previousQuestion()
+                onActivated: deckModel.previousQuestion()
 
                 Row {
                     id: previousLabel
@@ -310,24 +234,18 @@ FocusScope {
                         color: "white"
                     }
                 }
-                opacity: previousTap.pressed ? 0.5 : 1
-                TapHandler {
-                    id: previousTap
-                    onTapped: deckModel.previousQuestion()
-                }
             }
 
-            Rectangle {
+            PressableButton {
                 id: nextButton
                 objectName: "nextButton"
                 anchors.right: parent.right
                 width: deckModel.isPreviousAvailable ? stepRow.half : stepRow.width
                 height: nextLabel.implicitHeight + 32
+                accessibleName: nextText.text
+                fill: "white"
                 radius: 25
-                color: "white"
-                Accessible.role: Accessible.Button
-                Accessible.name: nextText.text
-                Accessible.onPressAction: deckModel.nextQuestion()
+                onActivated: deckModel.nextQuestion()
 
                 Row {
                     id: nextLabel
@@ -349,11 +267,6 @@ FocusScope {
                         size: Style.footnote
                         color: "black"
                     }
-                }
-                opacity: nextTap.pressed ? 0.5 : 1
-                TapHandler {
-                    id: nextTap
-                    onTapped: deckModel.nextQuestion()
                 }
             }
         }

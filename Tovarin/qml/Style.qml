@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Tovarin
 
 // The look shared by every screen: the phone's text sizes, its dark system colours, and the
 // rounded face bundled with the app.
@@ -25,21 +26,38 @@ QtObject {
     readonly property color blue: "#0a84ff"
     readonly property color gray: "#8e8e93"
 
+    // Fills and labels the screens share.
+    readonly property color controlFill: Qt.rgba(style.gray.r, style.gray.g, style.gray.b, 0.3)
+    readonly property color secondaryLabel: Qt.rgba(1, 1, 1, 0.8)
+    // A plain button dims to this while it is held.
+    readonly property real pressedOpacity: 0.5
+
+    // The statement cards: the deck's, and the introduction's smaller samples.
+    readonly property real cardRadius: 28
+    readonly property real sampleCardRadius: 24
+    readonly property real cardMaximumWidth: 360
+    // Extra space between a statement's lines, over the face's own line height of 1.36 em.
+    readonly property real statementLineSpacing: 6
+
+    function statementLineHeight(pixelSize: real): real {
+        return 1 + style.statementLineSpacing / (pixelSize * 1.36)
+    }
+
     // The platform's ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
     readonly property var easeInOutCurve: [0.42, 0, 0.58, 1, 1, 1]
 
     readonly property string emojiFamily: "Noto Color Emoji"
 
-    // A theme's or page's colour by the name the rules give it.
-    function namedColor(name: string): color {
-        switch (name) {
-        case "pink": return style.pink
-        case "red": return style.red
-        case "teal": return style.teal
-        case "orange": return style.orange
-        case "purple": return style.purple
-        case "mint": return style.mint
-        case "blue": return style.blue
+    // A theme's or page's colour, as the rules name it: a NamedColor value.
+    function color(named: int): color {
+        switch (named) {
+        case NamedColor.Pink: return style.pink
+        case NamedColor.Red: return style.red
+        case NamedColor.Teal: return style.teal
+        case NamedColor.Orange: return style.orange
+        case NamedColor.Purple: return style.purple
+        case NamedColor.Mint: return style.mint
+        case NamedColor.Blue: return style.blue
         default: return style.gray
         }
     }

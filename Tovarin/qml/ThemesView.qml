@@ -59,23 +59,23 @@ Item {
             width: list.width
             height: card.height
 
-            BoldThemeCard {
-                id: card
-                objectName: "themeCard" + cell.index
+            PressableButton {
+                id: button
                 x: 20
                 width: cell.width - 40
-                height: 96
-                theme: list.themes[cell.index]
+                height: card.height
+                accessibleName: card.Accessible.name
+                onActivated: {
+                    Game.softImpact()
+                    root.open(cell.index)
+                }
 
-                // The press dims the card, as a plain button does.
-                opacity: cardTap.pressed ? 0.6 : 1
-
-                TapHandler {
-                    id: cardTap
-                    onTapped: {
-                        Game.softImpact()
-                        root.open(cell.index)
-                    }
+                BoldThemeCard {
+                    id: card
+                    objectName: "themeCard" + cell.index
+                    width: button.width
+                    height: 96
+                    theme: list.themes[cell.index]
                 }
             }
         }

@@ -15,9 +15,6 @@ Item {
         name: "Deck"
         when: windowShown
 
-        readonly property int light: 0
-        readonly property int soft: 3
-
         Component {
             id: stackComponent
             NavigationStack {
@@ -142,7 +139,7 @@ Item {
             mouseClick(findChild(view, "nextButton"))
             tryCompare(stack, "busy", false)
             compare(stack.depth, 1)
-            compare(TestServices.impacts(), [testCase.light])
+            compare(TestServices.impacts(), [ImpactStyle.Light])
         }
 
         function test_shuffle_colour() {
@@ -164,9 +161,9 @@ Item {
 
         // Each control and its key: the tilt at the press, the impact, then the move after the delay.
         function test_control_data() {
-            const next = { from: 1, tilt: 5, delay: 100, position: 2, shuffled: false, impact: testCase.light }
-            const previous = { from: 3, tilt: -5, delay: 100, position: 2, shuffled: false, impact: testCase.light }
-            const shuffle = { from: 3, tilt: 10, delay: 200, position: 1, shuffled: true, impact: testCase.soft }
+            const next = { from: 1, tilt: 5, delay: 100, position: 2, shuffled: false, impact: ImpactStyle.Light }
+            const previous = { from: 3, tilt: -5, delay: 100, position: 2, shuffled: false, impact: ImpactStyle.Light }
+            const shuffle = { from: 3, tilt: 10, delay: 200, position: 1, shuffled: true, impact: ImpactStyle.Soft }
             return [
                 Object.assign({ tag: "Next button", button: "nextButton" }, next),
                 Object.assign({ tag: "Right key", key: Qt.Key_Right }, next),
@@ -220,7 +217,7 @@ Item {
                 keyClick(data.key)
 
             compare(dismissSpy.count, 1)
-            compare(TestServices.impacts(), [testCase.soft])
+            compare(TestServices.impacts(), [ImpactStyle.Soft])
             tryCompare(stack, "busy", false)
             compare(stack.depth, 1)
         }

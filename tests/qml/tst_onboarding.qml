@@ -16,8 +16,6 @@ Item {
         name: "Onboarding"
         when: windowShown
 
-        readonly property int soft: 3
-
         Component {
             id: onboardingComponent
             OnboardingView {}
@@ -135,7 +133,7 @@ Item {
             mouseClick(button)
             verify(view.app.hasCompletedOnboarding)
             compare(TestServices.stored("hasCompletedOnboarding"), true)
-            compare(TestServices.impacts(), [testCase.soft, testCase.soft, testCase.soft])
+            compare(TestServices.impacts(), [ImpactStyle.Soft, ImpactStyle.Soft, ImpactStyle.Soft])
         }
     }
 }

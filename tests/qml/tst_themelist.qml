@@ -16,7 +16,6 @@ Item {
         name: "ThemeList"
         when: windowShown
 
-        readonly property int soft: 3
         readonly property var names: [
             "Flirty Starters", "Date Night", "Texting & DMs", "Party & Public",
             "First Kisses & Firsts", "Together Time", "Confessions", "Travel Crushes"
@@ -106,12 +105,12 @@ Item {
             const stack = makeStack(390, false)
             const list = findChild(stack.currentItem, "themeList")
             mouseClick(cardAt(list, data.index))
-            compare(TestServices.impacts(), [testCase.soft])
+            compare(TestServices.impacts(), [ImpactStyle.Soft])
             tryCompare(stack, "busy", false)
             compare(stack.depth, 2)
             compare(stack.currentItem.theme.name, testCase.names[data.index])
             compare(findChild(stack.currentItem, "themeName").text, testCase.names[data.index])
-            compare(TestServices.impacts(), [testCase.soft])
+            compare(TestServices.impacts(), [ImpactStyle.Soft])
         }
 
         function test_appears_when_shown_data() {

@@ -1,0 +1,101 @@
+import QtQuick
+import Tovarin
+
+// A statement on a coloured card: the lead-in in small capitals at the top, the rest of the
+// sentence large and centred in the space below, on a rounded gradient that glows in its colour.
+// The deck and the introduction's sample cards differ only in the figures they set.
+Item {
+    id: card
+
+    // The statement without its lead-in.
+    required property string text
+    // Top to bottom, evenly spaced.
+    required property var gradientColors
+    property color glowColor: "white"
+    property real radius: Style.cardRadius
+
+    property font headerFont: Style.rounded(Style.footnote, Font.DemiBold)
+    property color headerColor: Style.secondaryLabel
+    property real headerTopPadding: 28
+    property font statementFont: Style.rounded(Style.title, Font.DemiBold)
+    property real statementSidePadding: 24
+    // The least space between the header and the statement, and under the statement.
+    property real gapAbove: 16
+    property real gapBelow: 16
+    // Whether a statement too long for the card may shrink, down to 0.8 of its size.
+    property bool shrinkToFit: false
+
+    implicitHeight: card.headerTopPadding + header.implicitHeight + card.gapAbove
+                    + statement.implicitHeight + card.gapBelow
+
+    function updateGradient(): void {
+        const colours = card.gradientColors
+        const stops = []
+        for (let i = 0; i < colours.length; ++i) {
+            stops.push(stopComponent.createObject(fill, {
+                position: colours.length > 1 ? i / (colours.length - 1) : 0,
+                color: colours[i]
+            }))
+        }
+        fill.stops = stops
+    }
+
+    onGradientColorsChanged: card.updateGradient()
+    Component.onCompleted: card.updateGradient()
+
+    SoftShadow {
+        radius: card.radius
+        blur: 20
+        color: card.glowColor
+        offsetY: 10
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        gradient: Gradient {
+            id: fill
+        }
+    }
+
+    Component {
+        id: stopComponent
+        GradientStop {}
+    }
+
+    Text {
+        id: header
+        objectName: "cardHeader"
+        anchors.top: parent.top
+        anchors.topMargin: card.headerTopPadding
+        anchors.horizontalCenter: parent.horizontalCenter
+        // In the statements' language, whatever the app's: it belongs to the statement.
+        text: Game.statementLeadIn.toUpperCase()
+        font: card.headerFont
+        color: card.headerColor
+    }
+
+    Text {
+        id: statement
+        objectName: "cardText"
+        anchors.top: header.bottom
+        anchors.topMargin: card.gapAbove
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: card.gapBelow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        leftPadding: card.statementSidePadding
+        rightPadding: card.statementSidePadding
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        text: card.text
+        textFormat: Text.PlainText
+        font: card.statementFont
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: Style.statementLineHeight(font.pixelSize)
+        fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
+        minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8)
+        color: "white"
+    }
+}
