@@ -11,6 +11,7 @@
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
+#include "ServiceDoubles.h"
 #include "Services.h"
 #include "ShadowImageProvider.h"
 #include "TovarinApp.h"
@@ -44,7 +45,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,37 +95,30 @@ private:
     qint64 m_elapsed = 0;
 };
 
-// The main queue on the frame clock: a step's landing runs in the frame its delay falls in.
+// The main queue on the frame clock: a step's landing runs in the frame its delay falls in, and
+// its cost is kept while recording.
 class FrameQueue final : public MainQueue
 {
 public:
     void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work) override
     {
-        m_work.emplace(m_now + delay, std::move(work));
-    }
-
-    // Moves the clock on and runs what fell due, timing each closure.
-    void advance(std::chrono::milliseconds by)
-    {
-        m_now += by;
-        while (!m_work.empty() && m_work.begin()->first <= m_now) {
-            auto work = std::move(m_work.begin()->second);
-            m_work.erase(m_work.begin());
+        m_time.asyncAfter(delay, [this, work = std::move(work)] {
             QElapsedTimer timer;
             timer.start();
             work();
             if (recording)
                 costsUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        }
+        });
     }
-    [[nodiscard]] bool empty() const { return m_work.empty(); }
+
+    void advance(std::chrono::milliseconds by) { m_time.advance(by); }
+    [[nodiscard]] bool empty() const { return m_time.pending() == 0; }
 
     std::vector<double> costsUs;
     bool recording = false;
 
 private:
-    std::chrono::milliseconds m_now { 0 };
-    std::multimap<std::chrono::milliseconds, std::function<void()>> m_work;
+    ManualTime m_time;
 };
 
 // Frame times in 10 µs bins, allocated up front so that keeping them does not grow the process.

@@ -2,9 +2,10 @@
 // the deck's rules kept beside it. The walk is seeded: TOVARIN_MODEL_SEED repeats a run.
 #include "QuestionViewModel.h"
 #include "ReviewRequestManager.h"
+#include "SeededRandom.h"
+#include "ServiceDoubles.h"
 #include "StatementText.h"
 #include "StoredKeys.h"
-#include "TestServices.h"
 #include "Theme.h"
 
 #include <QTest>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <random>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -22,40 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString countKey = StoredKeys::reviewQuestionCount;
-
-quint64 walkSeed()
-{
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("TOVARIN_MODEL_SEED").toULongLong(&ok);
-    return ok ? seed : 20260601;
-}
-
-// Uniform in [0, bound) from a seeded engine, without modulo bias; keeps the bounds asked for.
-class SeededRandom final : public RandomSource
-{
-public:
-    explicit SeededRandom(quint64 seed)
-        : m_engine(seed)
-    { }
-    [[nodiscard]] quint64 bounded(quint64 bound) override
-    {
-        bounds.append(bound);
-        return pick(bound);
-    }
-    [[nodiscard]] quint64 pick(quint64 bound)
-    {
-        const quint64 threshold = (0 - bound) % bound;
-        for (;;) {
-            const quint64 value = m_engine();
-            if (value >= threshold)
-                return value % bound;
-        }
-    }
-    QList<quint64> bounds;
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 enum class Landing { Forward, Back, Shuffle };
 

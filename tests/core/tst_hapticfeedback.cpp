@@ -1,6 +1,6 @@
 #include "HapticFeedback.h"
+#include "ServiceDoubles.h"
 #include "StoredKeys.h"
-#include "TestServices.h"
 
 #include <QTest>
 

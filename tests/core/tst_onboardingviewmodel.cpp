@@ -1,7 +1,7 @@
 #include "OnboardingViewModel.h"
 #include "ReviewRequestManager.h"
+#include "ServiceDoubles.h"
 #include "StoredKeys.h"
-#include "TestServices.h"
 #include "TovarinApp.h"
 
 #include <QSignalSpy>

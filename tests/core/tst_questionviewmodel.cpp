@@ -1,8 +1,9 @@
 #include "QuestionViewModel.h"
 #include "ReviewRequestManager.h"
+#include "SeededRandom.h"
+#include "ServiceDoubles.h"
 #include "StatementText.h"
 #include "StoredKeys.h"
-#include "TestServices.h"
 #include "Theme.h"
 
 #include <QMetaEnum>
@@ -57,27 +58,6 @@ public:
 
 private:
     QStringList &m_log;
-};
-
-// Uniform in [0, bound): rejects the low partial block of 2^64 so each remainder is equally likely.
-class SeededRandom final : public RandomSource
-{
-public:
-    explicit SeededRandom(quint64 seed)
-        : m_engine(seed)
-    { }
-    [[nodiscard]] quint64 bounded(quint64 bound) override
-    {
-        const quint64 threshold = (0 - bound) % bound;
-        for (;;) {
-            const quint64 value = m_engine();
-            if (value >= threshold)
-                return value % bound;
-        }
-    }
-
-private:
-    std::mt19937_64 m_engine;
 };
 
 // The classic mistake: a 7-bit draw taken modulo the bound, so the low values come up more often.

@@ -4,7 +4,8 @@
 // and against the promises that matter to the user. Seeded: TOVARIN_MODEL_SEED repeats a run.
 #include "ReviewRequestManager.h"
 #include "ReviewTriggers.h"
-#include "TestServices.h"
+#include "SeededRandom.h"
+#include "ServiceDoubles.h"
 
 #include <QTest>
 
@@ -12,7 +13,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <random>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,35 +21,6 @@ namespace {
 
 using namespace ReviewTriggers;
 using Occasion = Trigger;
-
-quint64 walkSeed()
-{
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("TOVARIN_MODEL_SEED").toULongLong(&ok);
-    return ok ? seed : 20260601;
-}
-
-// Uniform in [0, bound) without modulo bias, the same on every platform.
-class Choices
-{
-public:
-    explicit Choices(quint64 seed)
-        : m_engine(seed)
-    { }
-    quint64 pick(quint64 bound)
-    {
-        const quint64 threshold = (0 - bound) % bound;
-        for (;;) {
-            const quint64 value = m_engine();
-            if (value >= threshold)
-                return value % bound;
-        }
-    }
-    qint64 between(qint64 low, qint64 high) { return low + qint64(pick(quint64(high - low + 1))); }
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 // The store keeps whole seconds in UTC.
 QDateTime stored(const QDateTime &instant)
@@ -333,17 +304,7 @@ private:
         else if (due && !window)
             ++m_heldBackByScene;
 
-        switch (occasion) {
-        case Occasion::SecondDay:
-            m_manager->promptOnSecondDayIfNeeded();
-            break;
-        case Occasion::TenMoves:
-            m_manager->incrementQuestionCount();
-            break;
-        case Occasion::Onboarding:
-            m_manager->promptAfterOnboardingIfNeeded();
-            break;
-        }
+        fire(*m_manager, occasion);
 
         const QList<Scene> &requests = m_services->ratingPrompt.requests;
         const qsizetype made = requests.size() - requestsBefore;
@@ -423,7 +384,7 @@ private:
         return {};
     }
 
-    Choices m_choices;
+    SeededRandom m_choices;
     std::vector<QTimeZone> m_zones;
     std::array<std::unique_ptr<QObject>, 3> m_windows;
     std::optional<ScopedServices> m_services;
@@ -468,9 +429,10 @@ private slots:
             }
         }
         const auto &by = walk.requestsBy();
-        qInfo("%d installs; requests: %d theme list, %d moves, %d introduction; held back: %d "
+        qInfo("%d installs; requests: %d introduction, %d moves, %d second day; held back: %d "
               "same day, %d no active window; %d second-day tests decided by a 23- or 25-hour day",
-            walk.installs(), by[0], by[1], by[2], walk.heldBackBySameDay(), walk.heldBackByScene(),
+            walk.installs(), by[size_t(Occasion::Onboarding)], by[size_t(Occasion::TenMoves)],
+            by[size_t(Occasion::SecondDay)], walk.heldBackBySameDay(), walk.heldBackByScene(),
             walk.summerTimeDecided());
         // The walk reached the cases worth checking.
         for (int n : by)

@@ -1,6 +1,6 @@
 #include "ReviewRequestManager.h"
 #include "ReviewTriggers.h"
-#include "TestServices.h"
+#include "ServiceDoubles.h"
 #include "UserDefaults.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "FavoritesManager.h"
+#include "ServiceDoubles.h"
 #include "StoredKeys.h"
-#include "TestServices.h"
 #include "Theme.h"
 #include "TovarinApp.h"
 

@@ -4,7 +4,7 @@
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
 #include "ShadowImageProvider.h"
-#include "TestSupport.h"
+#include "TestServices.h"
 #include "TovarinApp.h"
 
 #include <QQmlEngine>
@@ -28,8 +28,8 @@ public slots:
         // The review scheduler exists before any test, so none of them gets an install date
         // written into its store by being the first to report.
         static_cast<void>(ReviewRequestManager::shared());
-        m_support = std::make_unique<TestSupport>();
-        TestSupport::setInstance(m_support.get());
+        m_services = std::make_unique<TestServices>();
+        TestServices::setInstance(m_services.get());
         // Game's own launch state is not what the tests look at: they make fresh ones.
         m_app = std::make_unique<TovarinApp>(m_appStore);
         m_ratingSheet = std::make_unique<RatingSheetPrompt>();
@@ -50,13 +50,13 @@ public slots:
         m_game.reset();
         m_ratingSheet.reset();
         m_app.reset();
-        TestSupport::setInstance(nullptr);
-        m_support.reset();
+        TestServices::setInstance(nullptr);
+        m_services.reset();
     }
 
 private:
     MemoryUserDefaults m_appStore;
-    std::unique_ptr<TestSupport> m_support;
+    std::unique_ptr<TestServices> m_services;
     std::unique_ptr<TovarinApp> m_app;
     std::unique_ptr<RatingSheetPrompt> m_ratingSheet;
     std::unique_ptr<Game> m_game;

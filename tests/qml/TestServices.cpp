@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestServices.h"
 
 #include "RatingSheetPrompt.h"
 #include "TovarinApp.h"
@@ -6,42 +6,42 @@
 #include <QJSEngine>
 
 namespace {
-TestSupport *g_instance = nullptr;
+TestServices *g_instance = nullptr;
 }
 
-TestSupport::TestSupport(QObject *parent)
+TestServices::TestServices(QObject *parent)
     : QObject(parent)
 {
     m_services.emplace();
 }
 
-TestSupport::~TestSupport()
+TestServices::~TestServices()
 {
     dropMade();
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-void TestSupport::setInstance(TestSupport *support)
+void TestServices::setInstance(TestServices *services)
 {
-    g_instance = support;
+    g_instance = services;
 }
 
-TestSupport *TestSupport::create(QQmlEngine *, QJSEngine *)
+TestServices *TestServices::create(QQmlEngine *, QJSEngine *)
 {
     Q_ASSERT(g_instance);
     QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
     return g_instance;
 }
 
-void TestSupport::dropMade()
+void TestServices::dropMade()
 {
     for (const QPointer<QObject> &object : std::as_const(m_made))
         delete object.data();
     m_made.clear();
 }
 
-void TestSupport::reset()
+void TestServices::reset()
 {
     // The apps first: their favourites hold on to the store being replaced.
     dropMade();
@@ -49,17 +49,17 @@ void TestSupport::reset()
     m_services.emplace();
 }
 
-void TestSupport::advance(int ms)
+void TestServices::advance(int ms)
 {
     m_services->time.advance(std::chrono::milliseconds(ms));
 }
 
-QDateTime TestSupport::now() const
+QDateTime TestServices::now() const
 {
     return m_services->time.now();
 }
 
-QVariantList TestSupport::impacts() const
+QVariantList TestServices::impacts() const
 {
     QVariantList list;
     for (ImpactStyle::Value style : m_services->impactSink.impacts)
@@ -67,27 +67,27 @@ QVariantList TestSupport::impacts() const
     return list;
 }
 
-void TestSupport::clearImpacts()
+void TestServices::clearImpacts()
 {
     m_services->impactSink.impacts.clear();
 }
 
-int TestSupport::reviewRequests() const
+int TestServices::reviewRequests() const
 {
     return int(m_services->ratingPrompt.requests.size());
 }
 
-void TestSupport::setStored(const QString &key, const QVariant &value)
+void TestServices::setStored(const QString &key, const QVariant &value)
 {
     m_services->defaults.insert(key, value);
 }
 
-QVariant TestSupport::stored(const QString &key) const
+QVariant TestServices::stored(const QString &key) const
 {
     return m_services->defaults.object(key);
 }
 
-TovarinApp *TestSupport::makeApp()
+TovarinApp *TestServices::makeApp()
 {
     auto *app = new TovarinApp(m_services->defaults, this);
     QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
@@ -95,7 +95,7 @@ TovarinApp *TestSupport::makeApp()
     return app;
 }
 
-RatingSheetPrompt *TestSupport::makeRatingSheet()
+RatingSheetPrompt *TestServices::makeRatingSheet()
 {
     auto *sheet = new RatingSheetPrompt(this);
     QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
@@ -103,7 +103,7 @@ RatingSheetPrompt *TestSupport::makeRatingSheet()
     return sheet;
 }
 
-void TestSupport::requestReview(RatingSheetPrompt *sheet)
+void TestServices::requestReview(RatingSheetPrompt *sheet)
 {
     Scene scene;
     scene.activationState = Scene::ForegroundActive;

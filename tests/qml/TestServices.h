@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RatingSheetPrompt.h"
-#include "TestServices.h"
+#include "ServiceDoubles.h"
 #include "TovarinApp.h"
 
 #include <QDateTime>
@@ -18,19 +18,19 @@ class QQmlEngine;
 
 // What the screen tests drive from QML: the manual clock behind the deck's second phases, the
 // store, the recorded haptics and review requests, and fresh launch states and rating sheets.
-class TestSupport : public QObject
+class TestServices : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(TestServices)
+    QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit TestSupport(QObject *parent = nullptr);
-    ~TestSupport() override;
+    explicit TestServices(QObject *parent = nullptr);
+    ~TestServices() override;
 
     // One instance for every engine; each test file gets its own engine.
-    static void setInstance(TestSupport *support);
-    static TestSupport *create(QQmlEngine *, QJSEngine *);
+    static void setInstance(TestServices *services);
+    static TestServices *create(QQmlEngine *, QJSEngine *);
 
     // A fresh store, clock, queue and recordings, and a foreground-active window.
     Q_INVOKABLE void reset();

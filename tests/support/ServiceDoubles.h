@@ -27,36 +27,17 @@ class ManualTime final : public Clock, public MainQueue
 {
 public:
     explicit ManualTime(QDateTime start = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC),
-        QTimeZone zone = QTimeZone("UTC"))
-        : m_now(std::move(start))
-        , m_zone(std::move(zone))
-    { }
+        QTimeZone zone = QTimeZone("UTC"));
 
     [[nodiscard]] QDateTime now() const override { return m_now; }
     [[nodiscard]] QTimeZone timeZone() const override { return m_zone; }
     void setNow(const QDateTime &now) { m_now = now; }
     void setTimeZone(const QTimeZone &zone) { m_zone = zone; }
 
-    void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work) override
-    {
-        m_work.emplace(m_elapsed + delay, std::move(work));
-    }
+    void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work) override;
 
     // Moves time on, running every closure that falls due on the way.
-    void advance(std::chrono::milliseconds by)
-    {
-        const auto end = m_elapsed + by;
-        while (!m_work.empty() && m_work.begin()->first <= end) {
-            const auto due = m_work.begin()->first;
-            auto work = std::move(m_work.begin()->second);
-            m_work.erase(m_work.begin());
-            m_now = m_now.addMSecs((due - m_elapsed).count());
-            m_elapsed = due;
-            work();
-        }
-        m_now = m_now.addMSecs((end - m_elapsed).count());
-        m_elapsed = end;
-    }
+    void advance(std::chrono::milliseconds by);
     [[nodiscard]] qsizetype pending() const { return qsizetype(m_work.size()); }
 
 private:
@@ -70,12 +51,7 @@ class FakeScenes final : public SceneProvider
 {
 public:
     [[nodiscard]] QList<Scene> connectedScenes() const override { return scenes; }
-    void setSingle(Scene::ActivationState state)
-    {
-        Scene scene;
-        scene.activationState = state;
-        scenes = { scene };
-    }
+    void setSingle(Scene::ActivationState state);
     QList<Scene> scenes;
 };
 
@@ -90,12 +66,7 @@ public:
 class ScriptedRandom final : public RandomSource
 {
 public:
-    [[nodiscard]] quint64 bounded(quint64 bound) override
-    {
-        bounds.append(bound);
-        const quint64 value = script.isEmpty() ? 0 : script.takeFirst();
-        return value < bound ? value : bound - 1;
-    }
+    [[nodiscard]] quint64 bounded(quint64 bound) override;
     QList<quint64> script;
     QList<quint64> bounds;
 };
@@ -103,25 +74,8 @@ public:
 // Fresh doubles of every service for the length of one test. The window is foreground-active.
 struct ScopedServices
 {
-    ScopedServices()
-    {
-        scenes.setSingle(Scene::ForegroundActive);
-        Services::setDefaults(&defaults);
-        Services::setImpactSink(&impactSink);
-        Services::setClock(&time);
-        Services::setMainQueue(&time);
-        Services::setScenes(&scenes);
-        Services::setRatingPrompt(&ratingPrompt);
-    }
-    ~ScopedServices()
-    {
-        Services::setDefaults(nullptr);
-        Services::setImpactSink(nullptr);
-        Services::setClock(nullptr);
-        Services::setMainQueue(nullptr);
-        Services::setScenes(nullptr);
-        Services::setRatingPrompt(nullptr);
-    }
+    ScopedServices();
+    ~ScopedServices();
     ScopedServices(const ScopedServices &) = delete;
     ScopedServices &operator=(const ScopedServices &) = delete;
 
