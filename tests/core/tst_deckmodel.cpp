@@ -465,8 +465,7 @@ private slots:
     void randomWalk()
     {
         constexpr int steps = 100000;
-        const quint64 seed = walkSeed();
-        qInfo("deck walk seed %llu (TOVARIN_MODEL_SEED=%llu repeats it)", seed, seed);
+        const quint64 seed = walkSeed("deck");
 
         Walk walk(seed);
         for (int i = 0; i < steps; ++i) {

@@ -411,8 +411,7 @@ private slots:
     {
         constexpr int installs = 400;
         constexpr int stepsPerInstall = 120;
-        const quint64 seed = walkSeed();
-        qInfo("review walk seed %llu (TOVARIN_MODEL_SEED=%llu repeats it)", seed, seed);
+        const quint64 seed = walkSeed("review");
 
         Walk walk(seed);
         QVERIFY(walk.zonesValid());

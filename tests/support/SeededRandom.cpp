@@ -2,11 +2,14 @@
 
 #include <QString>
 
-quint64 walkSeed()
+quint64 walkSeed(const char *walk)
 {
     bool ok = false;
-    const quint64 seed = qEnvironmentVariable("TOVARIN_MODEL_SEED").toULongLong(&ok);
-    return ok ? seed : 20260601;
+    quint64 seed = qEnvironmentVariable("TOVARIN_MODEL_SEED").toULongLong(&ok);
+    if (!ok)
+        seed = 20260601;
+    qInfo("%s walk seed %llu (TOVARIN_MODEL_SEED=%llu repeats it)", walk, seed, seed);
+    return seed;
 }
 
 SeededRandom::SeededRandom(quint64 seed)

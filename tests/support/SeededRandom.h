@@ -7,8 +7,8 @@
 #include <random>
 
 // The seed of a long random walk: TOVARIN_MODEL_SEED when it is set, to repeat a failed run;
-// otherwise a fixed one, so that every run walks the same way.
-[[nodiscard]] quint64 walkSeed();
+// otherwise a fixed one, so that every run walks the same way. Logged with the walk's name.
+[[nodiscard]] quint64 walkSeed(const char *walk);
 
 // Uniform in [0, bound) from a seeded engine, the same on every platform: the low partial block of
 // 2^64 is rejected, so each remainder is equally likely.
