@@ -125,7 +125,8 @@ private:
         return u"line %1: %2"_s.arg(m_xml.lineNumber()).arg(m_xml.errorString());
     }
 
-    // Skips whitespace, comments and processing instructions; false at an end tag or an error.
+    // Skips whitespace, comments, processing instructions and a document type that declares no
+    // entities; false at an end tag or an error.
     bool nextStartElement()
     {
         while (!m_xml.atEnd()) {
@@ -135,6 +136,15 @@ private:
             case QXmlStreamReader::EndElement:
             case QXmlStreamReader::EndDocument:
                 return false;
+            case QXmlStreamReader::DTD:
+                // A plist has no use for entities. An external one would read as empty text and
+                // be written back empty, losing the value without a word.
+                if (!m_xml.entityDeclarations().isEmpty()) {
+                    m_error = u"line %1: the document type declares XML entities"_s.arg(
+                        m_xml.lineNumber());
+                    return false;
+                }
+                break;
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace()) {
                     m_error = u"line %1: text outside of a value"_s.arg(m_xml.lineNumber());

@@ -228,6 +228,12 @@ private slots:
         QTest::addRow("100000-deep nesting") << "<plist><dict><key>k</key>"
                 + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
                 + "</dict></plist>";
+        // An external entity would read as empty text and be saved back empty.
+        QTest::addRow("external entity")
+            << readAll(QFINDTESTDATA("fixtures/external-entity.plist"));
+        QTest::addRow("internal entity")
+            << QByteArray("<!DOCTYPE plist [<!ENTITY yes \"<true/>\">]>\n"
+                          "<plist><dict><key>hasCompletedOnboarding</key>&yes;</dict></plist>");
         QTest::addRow("9 MiB") << "<plist><dict><key>k</key><string>" + QByteArray(9 << 20, 'a')
                 + "</string></dict></plist>";
     }

@@ -154,6 +154,22 @@ private slots:
         QTest::addRow("100000 levels") << nestedArrays(100000);
         QTest::addRow("over 8 MiB") << document(
             "<dict><key>big</key><string>" + QByteArray(9 << 20, 'x') + "</string></dict>");
+        QTest::addRow("internal entity")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY e \"true\">]>\n"
+                          "<plist><dict><key>k</key><string>&e;</string></dict></plist>");
+        QTest::addRow("external entity")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n"
+                          "<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+                          "<plist><dict><key>k</key><string>&e;</string></dict></plist>");
+        QTest::addRow("entity declared, never used")
+            << QByteArray("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+                          "[<!ENTITY e \"x\">]>\n<plist><dict/></plist>");
+        QTest::addRow("parameter entity")
+            << QByteArray("<!DOCTYPE plist [<!ENTITY % p \"x\">]>\n<plist><dict/></plist>");
+        QTest::addRow("unparsed entity")
+            << QByteArray("<!DOCTYPE plist [<!NOTATION n SYSTEM \"n\">"
+                          "<!ENTITY e SYSTEM \"x\" NDATA n>]>\n<plist><dict/></plist>");
         QTest::addRow("entity expansion")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n"
                           "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
@@ -170,6 +186,29 @@ private slots:
         const auto result = PropertyList::parse(bytes);
         QVERIFY(!result.root);
         QVERIFY(!result.error.isEmpty());
+    }
+
+    // Only a document type that declares entities is refused.
+    void documentTypeWithoutEntities_data()
+    {
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::addRow("the standard one")
+            << QByteArray("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
+        QTest::addRow("name only") << QByteArray("<!DOCTYPE plist>");
+        QTest::addRow("system id") << QByteArray("<!DOCTYPE plist SYSTEM \"plist.dtd\">");
+        QTest::addRow("internal subset without entities")
+            << QByteArray("<!DOCTYPE plist [<!ELEMENT plist ANY>\n"
+                          "<!-- <!ENTITY e \"only in a comment\"> -->]>");
+    }
+
+    void documentTypeWithoutEntities()
+    {
+        QFETCH(QByteArray, doctype);
+        const auto result = PropertyList::parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            + doctype + "\n<plist version=\"1.0\"><dict><key>k</key><true/></dict></plist>\n");
+        QVERIFY2(result.root, qPrintable(result.error));
+        QCOMPARE(*result.root, QVariantMap({ { u"k"_s, true } }));
     }
 
     void depthLimitIsInclusive()
