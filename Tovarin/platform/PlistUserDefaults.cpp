@@ -162,10 +162,18 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
         disk.problem = file.errorString();
         return disk;
     }
+    const qint64 size = file.size();
     const QByteArray bytes = file.read(PropertyList::maxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         disk.outcome = ReadOutcome::Unreadable;
         disk.problem = file.errorString();
+        return disk;
+    }
+    // QFile keeps quiet about an error that comes after part of the file was read: it looks like
+    // the end of the file, and the part read would look corrupt.
+    if (bytes.size() < qMin(size, PropertyList::maxFileSize + 1)) {
+        disk.outcome = ReadOutcome::Unreadable;
+        disk.problem = u"the read stopped %1 bytes into a file of %2"_s.arg(bytes.size()).arg(size);
         return disk;
     }
     if (bytes.size() > PropertyList::maxFileSize) {
