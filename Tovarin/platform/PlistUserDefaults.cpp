@@ -6,25 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A lock left by a process killed before it could write its id into the lock file is only known
-// to be stale by its age. No write holds the lock for nearly this long.
-constexpr int staleLockMs = 5000;
-constexpr int lockTimeoutMs = 8000;
+constexpr std::chrono::milliseconds lockTimeout { 8000 };
+constexpr std::chrono::milliseconds lockRetry { 20 };
 
 void writeToStandardError(const QString &line)
 {
@@ -49,6 +47,64 @@ bool syncFolder(const QString &folder)
     return true;
 #endif
 }
+
+// Keeps other processes' writes out while held: flock on a file beside the settings. The kernel
+// lets go of a dying holder's lock, so no lock outlives its process, and removing or failing to
+// remove the file leaves nothing held. The holder removes the file before letting go, so a taker
+// checks that the file it locked is still the one at the path.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &path)
+        : m_path(QFile::encodeName(path))
+    { }
+    ~FileLock() { unlock(); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Empty on success, else what went wrong.
+    QString lock(std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return u"cannot open the lock file: %1"_s.arg(qt_error_string(errno));
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat held = {};
+                struct stat atPath = {};
+                if (::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &atPath) == 0
+                    && held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) {
+                    m_fd = fd;
+                    return {};
+                }
+            } else if (const int error = errno; error != EWOULDBLOCK && error != EINTR) {
+                ::close(fd);
+                return u"cannot lock the lock file: %1"_s.arg(qt_error_string(error));
+            }
+            ::close(fd);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return u"another process holds the lock"_s;
+            std::this_thread::sleep_for(lockRetry);
+        }
+    }
+
+    void unlock()
+    {
+        if (m_fd < 0)
+            return;
+        // While held, the file at the path is ours: no one else removes it.
+        ::unlink(m_path.constData());
+        // Let go before the close, so that a close that fails cannot keep it held.
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    const QByteArray m_path;
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -214,12 +270,9 @@ QString PlistUserDefaults::writeMerged(const QVariantMap &changes, QVariantMap *
     if (!QDir().mkpath(folder))
         return u"cannot create folder %1"_s.arg(folder);
 
-    QLockFile lock(m_filePath + u".lock"_s);
-    lock.setStaleLockTime(staleLockMs);
-    if (!lock.tryLock(lockTimeoutMs)) {
-        return lock.error() == QLockFile::LockFailedError ? u"another process holds the lock"_s
-                                                          : u"cannot create the lock file"_s;
-    }
+    FileLock lock(m_filePath + u".lock"_s);
+    if (QString problem = lock.lock(lockTimeout); !problem.isEmpty())
+        return problem;
     Disk disk = readFile();
     if (disk.outcome == ReadOutcome::Unreadable)
         return u"cannot read the current file: %1"_s.arg(disk.problem);
