@@ -15,7 +15,7 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "usage: storetool write-all|loop|keys|hold FILE [ARGS]\n";
+    QTextStream(stderr) << "usage: storetool write-all|loop|versions|keys|hold FILE [ARGS]\n";
     return 2;
 }
 
@@ -63,6 +63,26 @@ int main(int argc, char *argv[])
                 return 1;
             out << n << Qt::endl;
         }
+    }
+    if (mode == u"versions" && args.size() == 4) {
+        // As loop, but a given number of versions, going on past a failed save as the app does.
+        // Says how it went by its exit status alone: under injected faults any output may fail.
+        // Nothing is saved but when asked, so that each save holds a whole version and a run's
+        // calls do not depend on timing.
+        PlistUserDefaults store(file, { std::chrono::hours(1), std::chrono::hours(1), {} });
+        const int count = args.at(3).toInt();
+        bool saved = false;
+        for (qint64 n = store.integer(u"n"_s) + 1, last = n + count; n < last; ++n) {
+            store.setInteger(u"n"_s, n);
+            store.setString(u"s"_s, QString::number(n));
+            store.setStringList(u"list"_s, QStringList(int(n % 50) + 1, QString::number(n)));
+            saved = store.sync();
+            if (store.integer(u"n"_s) != n || store.object(u"s"_s) != QString::number(n))
+                return 5; // memory lost a value
+        }
+        if (!store.isPersistent())
+            return 4; // the file could not be read: nothing was saved
+        return saved ? 0 : 3; // 3: the last version did not reach the disk
     }
     if (mode == u"keys" && args.size() == 5) {
         PlistUserDefaults store(file, { std::chrono::milliseconds(0), {}, {} });
