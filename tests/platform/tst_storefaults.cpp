@@ -246,9 +246,9 @@ private slots:
         QTest::addRow("launch reads")
             << QStringList { u"posix/io/oc/open"_s, u"posix/io/rw/read"_s } << 0.3 << EIO
             << QList<quint32> { 1, 2, 3, 4, 5, 6, 7, 8 } << 10 << 4;
-        // A read that stops part of the way through the file and then fails, as QFile tells it:
-        // the end of the file, with no error. Seeds 2, 3 and 7 found the store taking the part
-        // read for a corrupt file, setting it aside and starting afresh.
+        // A read that stops part of the way through the file and then fails looks, through QFile,
+        // like the end of the file with no error: the part read must not pass for a corrupt file.
+        // Seeds 2, 3 and 7 do just that, at launch or under the lock.
         QTest::addRow("reads failing midway")
             << QStringList { u"posix/io/rw/read"_s, u"posix/io/rw/read/short"_s } << 0.3 << EIO
             << QList<quint32> { 2, 3, 7, 1, 4, 5 } << 10 << (1 << 16);
