@@ -11,7 +11,7 @@ void Fonts::load()
     QSet<QString> families;
     for (int weight : { 400, 500, 600, 700 }) {
         const int id = QFontDatabase::addApplicationFont(
-            u":/Tovarin/fonts/nunito-latin-%1-normal.woff"_s.arg(weight));
+            u":/Tovarin/fonts/nunito-%1.ttf"_s.arg(weight));
         for (const QString &family : QFontDatabase::applicationFontFamilies(id))
             families.insert(family);
     }
