@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Every character of every text the game shows has a glyph in the bundled face, emoji aside.
+
+Usage: glyphs.py <source dir> <lupdate> <shown_texts executable> <emoji font> <face file>...
+
+The texts come from where the game takes them, not from a second reading of the sources: the
+rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
+translatable text), and every translation in i18n/. Each weight of the face is checked against
+all of them, capitals included (headings are shown upper-cased) and the digits of the counters.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unicodedata
+import xml.etree.ElementTree as ET
+
+from fontTools.ttLib import TTFont
+
+source, lupdate, shown_texts, emoji_font, *faces = sys.argv[1:]
+STATEMENTS = 194
+THEMES = 8
+PAGES = 3
+failures = []
+
+# 1. The rules' texts, as the program hands them out.
+catalogue = json.loads(subprocess.run([shown_texts], check=True, capture_output=True).stdout)
+texts = []  # (where, text)
+statements = catalogue["statements"][0::2]
+if len(set(statements)) != STATEMENTS:
+    failures.append(f"{len(set(statements))} distinct statements, expected {STATEMENTS}")
+texts += [("statement", t) for t in catalogue["statements"]]
+if len(catalogue["themes"]) != THEMES:
+    failures.append(f"{len(catalogue['themes'])} themes, expected {THEMES}")
+for theme in catalogue["themes"]:
+    texts += [("theme name", theme["name"]), ("theme description", theme["description"])]
+if len(catalogue["pages"]) != PAGES:
+    failures.append(f"{len(catalogue['pages'])} introduction pages, expected {PAGES}")
+for page in catalogue["pages"]:
+    texts += [("page title", page["title"]), ("page subtitle", page["subtitle"]),
+              ("sample card", page["card"])]
+
+# 2. Every translatable text of the screens and rules, as lupdate finds them today.
+scan = [os.path.join(root, name)
+        for folder in ("Tovarin/core", "Tovarin/qml", "Tovarin/platform")
+        for root, _, names in os.walk(os.path.join(source, folder))
+        for name in names if name.endswith((".cpp", ".qml"))]
+with tempfile.TemporaryDirectory() as work:
+    ts = os.path.join(work, "scan.ts")
+    subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", *scan, "-ts", ts],
+                   check=True)
+    sources = [m.findtext("source") for m in ET.parse(ts).getroot().iter("message")]
+committed = ET.parse(os.path.join(source, "i18n", "tovarin_de.ts")).getroot()
+if len(sources) < len(list(committed.iter("message"))):
+    failures.append(f"lupdate found {len(sources)} texts, fewer than the catalogues hold")
+texts += [("translatable text", t) for t in sources]
+
+# 3. Every translation.
+translations = 0
+for name in sorted(os.listdir(os.path.join(source, "i18n"))):
+    if not name.endswith(".ts"):
+        continue
+    for node in ET.parse(os.path.join(source, "i18n", name)).getroot().iter():
+        if node.tag in ("translation", "numerusform") and node.text:
+            texts.append((name, node.text))
+            translations += 1
+if translations < 3 * len(sources):
+    failures.append(f"only {translations} translations read for {len(sources)} texts")
+
+texts += [("capitals of " + where, text.upper()) for where, text in list(texts)]
+texts.append(("counter", "0123456789/"))
+
+# Emoji are drawn from the colour emoji face (or from images of it), never from ours.
+emoji = {c for c in TTFont(emoji_font, lazy=True).getBestCmap() if c > 0xFF} | {0x200D, 0xFE0F}
+
+
+def shown(c):
+    return ord(c) not in emoji and unicodedata.category(c) not in ("Cc", "Cf")
+
+
+checked = set()
+for path in faces:
+    cmap = TTFont(path, lazy=True).getBestCmap()
+    missing = {}
+    for where, text in texts:
+        for c in text:
+            if shown(c):
+                checked.add(c)
+                if ord(c) not in cmap:
+                    missing.setdefault(c, (where, text))
+    for c, (where, text) in sorted(missing.items()):
+        failures.append(f"{os.path.basename(path)}: U+{ord(c):04X} {unicodedata.name(c, '?')} "
+                        f"missing, needed by {where} {text!r}")
+if "\u2011" not in checked:
+    failures.append("no text with a non-breaking hyphen was checked; the texts were not read")
+
+for failure in failures:
+    print("FAIL:", failure)
+print(f"{len(texts)} texts, {len(checked)} characters, {len(faces)} weights")
+sys.exit(1 if failures else 0)
