@@ -34,14 +34,20 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
 
-        Text {
+        Item {
             id: emoji
             anchors.verticalCenter: parent.verticalCenter
-            leftPadding: 4
-            text: card.theme.emoji
-            font.family: Style.emojiFamily
-            font.pixelSize: 44
-            opacity: 0.9
+            width: emojiImage.implicitWidth + 4
+            height: emojiImage.implicitHeight
+
+            EmojiImage {
+                id: emojiImage
+                objectName: "themeEmoji"
+                x: 4
+                emoji: card.theme.emoji
+                pixelSize: 44
+                opacity: 0.9
+            }
         }
 
         Column {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <utility>
+
+// Colour emoji as images. The emoji face keeps 136 px PNG glyphs: drawing one as text decodes
+// and scales it every time a layout asks for its metrics. The build draws the game's emoji once
+// per size and scale, exactly as the text would, and the screens show those images.
+namespace EmojiImages {
+
+// An emoji's pixels and the box, in logical pixels, that a Text showing it would take.
+struct Drawn
+{
+    QImage image;
+    QSizeF box;
+};
+
+// The emoji as a line of text in the emoji face would draw it: the whole line box, at a device
+// pixel ratio.
+[[nodiscard]] Drawn render(const QString &emoji, int pixelSize, qreal devicePixelRatio);
+
+// The prepared image of an emoji at a size and scale, or else one drawn now (counted).
+[[nodiscard]] Drawn image(const QString &emoji, int pixelSize, qreal devicePixelRatio);
+[[nodiscard]] int drawnOnTheSpot();
+
+// The key under which the prepared images keep one emoji at one size.
+[[nodiscard]] QString key(const QString &emoji, int pixelSize);
+
+// The device pixel ratios the build prepares images for, in hundredths.
+inline constexpr int preparedScales[] = { 100, 125, 150, 200, 300 };
+
+// The resource that holds one scale's prepared images.
+[[nodiscard]] QString resourcePath(int scale);
+
+// Writes and reads a set of prepared images: key, box, then the premultiplied ARGB32 pixels.
+[[nodiscard]] QByteArray pack(const QList<std::pair<QString, Drawn>> &images);
+[[nodiscard]] Drawn unpack(const QByteArray &data, const QString &key, qreal devicePixelRatio);
+
+} // namespace EmojiImages
