@@ -39,18 +39,72 @@ def config(home_screen):
     return folder, env
 
 
+# Libraries grouped as the start-up profile is read: what decodes images and inflates data, what
+# configures and matches fonts, what builds the screens, what loads and links the libraries.
+GROUPS = [
+    ("zlib_png", ("libz.so", "libpng")),
+    ("fontconfig_expat", ("libfontconfig", "libexpat")),
+    ("qml", ("libQt6Qml.so", "libQt6QmlModels")),
+    ("ldso", ("ld-linux",)),
+    ("freetype", ("libfreetype",)),
+    ("harfbuzz", ("libharfbuzz",)),
+    ("qtgui", ("libQt6Gui.so",)),
+    ("qtquick", ("libQt6Quick.so", "libQt6QuickShapes")),
+    ("qtcore", ("libQt6Core.so",)),
+    ("libc", ("libc.so", "libstdc++", "libm.so")),
+]
+
+
+def by_library(profile):
+    """Instructions spent in each shared object's own code (not in what it calls)."""
+    names, costs, current, in_call = {}, {}, None, False
+    with open(profile, errors="replace") as f:
+        for line in f:
+            if line.startswith(("ob=", "cob=")):
+                found = re.match(r"c?ob=\((\d+)\)(?: (.*))?", line.rstrip("\n"))
+                if found and found.group(2):
+                    names[found.group(1)] = found.group(2)
+                if line.startswith("ob="):
+                    current = names.get(found.group(1)) if found else line[3:].strip()
+            elif line.startswith("calls="):
+                in_call = True
+            elif line[:1].isdigit() or line[:1] in "+-*":
+                if in_call:
+                    in_call = False  # the inclusive cost of a call belongs to the callee
+                    continue
+                fields = line.split()
+                if len(fields) >= 2:
+                    costs[current] = costs.get(current, 0) + int(fields[1])
+    groups = dict.fromkeys([name for name, _ in GROUPS] + ["other"], 0)
+    for obj, cost in costs.items():
+        name = os.path.basename(obj or "")
+        group = next((g for g, parts in GROUPS if any(p in name for p in parts)), "other")
+        groups[group] += cost
+    return groups
+
+
 def instructions(exe, home_screen, *args):
+    """Instructions from process start to exit after the first frame, and their split by library."""
     folder, env = config(home_screen)
+    profile = os.path.join(folder, "callgrind.out")
     try:
-        out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", exe,
-                              *args],
+        out = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
+                              "--dump-instr=no", exe, *args],
                              env=env, capture_output=True, text=True, timeout=600)
         found = re.search(r"Collected : (\d+)", out.stderr)
         if out.returncode != 0 or not found:
             sys.exit(f"{exe} did not reach its first frame:\n{out.stderr}")
-        return int(found.group(1))
+        return int(found.group(1)), by_library(profile)
     finally:
         shutil.rmtree(folder)
+
+
+def median_run(exe, home_screen, *args, runs=3):
+    """The median of a few runs, and the spread: images painted on a worker thread make some
+    first frames include them and others not."""
+    results = sorted((instructions(exe, home_screen, *args) for _ in range(runs)),
+                     key=lambda r: r[0])
+    return results[len(results) // 2], results[0][0], results[-1][0]
 
 
 def peak_rss_mb(exe, home_screen):
@@ -85,14 +139,20 @@ def wall_ms(exe, home_screen, cold):
         shutil.rmtree(folder)
 
 
-empty = instructions(baseline, False)
-text = instructions(baseline, False, "--text")
-first = instructions(app, False)
-later = instructions(app, True)
-print(f"start.empty_window_instructions {empty}")
+(empty, empty_libs), _, _ = median_run(baseline, False)
+text, _ = instructions(baseline, False, "--text")
+(first, first_libs), first_min, first_max = median_run(app, False)
+(later, later_libs), later_min, later_max = median_run(app, True)
+print(f"start.empty_window_minstr {empty / 1e6:.1f}")
 print(f"start.one_text_window_ratio {text / empty:.3f}")
 print(f"start.first_launch_ratio {first / empty:.3f}")
+print(f"start.first_launch_ratio_spread {(first_max - first_min) / empty:.3f}")
 print(f"start.later_launch_ratio {later / empty:.3f}")
+print(f"start.later_launch_ratio_spread {(later_max - later_min) / empty:.3f}")
+for group in empty_libs:
+    print(f"libs.{group}.empty_minstr {empty_libs[group] / 1e6:.1f}")
+    print(f"libs.{group}.first_minstr {first_libs[group] / 1e6:.1f}")
+    print(f"libs.{group}.later_minstr {later_libs[group] / 1e6:.1f}")
 
 empty_rss = min(peak_rss_mb(baseline, False) for _ in range(3))
 later_rss = min(peak_rss_mb(app, True) for _ in range(3))
