@@ -10,11 +10,15 @@ void Fonts::load()
 {
     QSet<QString> families;
     for (int weight : { 400, 500, 600, 700 }) {
-        const int id = QFontDatabase::addApplicationFont(
-            u":/Tovarin/fonts/nunito-%1.ttf"_s.arg(weight));
+        const int id
+            = QFontDatabase::addApplicationFont(u":/Tovarin/fonts/nunito-%1.ttf"_s.arg(weight));
         for (const QString &family : QFontDatabase::applicationFontFamilies(id))
             families.insert(family);
     }
+    // The game's own emoji first, then the system's whole emoji face for any other.
+    const QStringList emoji = QFontDatabase::applicationFontFamilies(
+                                  QFontDatabase::addApplicationFont(u":/Tovarin/fonts/emoji.ttf"_s))
+        << u"Noto Color Emoji"_s;
     for (const QString &family : families)
-        QFont::insertSubstitution(family, u"Noto Color Emoji"_s);
+        QFont::insertSubstitutions(family, emoji);
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Every character of every text the game shows has a glyph in the bundled face, emoji aside.
+"""Every character of every text the game shows has a glyph in the bundled face, and every emoji
+one in the bundled emoji face.
 
-Usage: glyphs.py <source dir> <lupdate> <shown_texts executable> <emoji font> <face file>...
+Usage: glyphs.py <source dir> <lupdate> <shown_texts executable> <system emoji font>
+                 <bundled emoji face> <face file>...
 
 The texts come from where the game takes them, not from a second reading of the sources: the
 rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
@@ -18,7 +20,7 @@ import xml.etree.ElementTree as ET
 
 from fontTools.ttLib import TTFont
 
-source, lupdate, shown_texts, emoji_font, *faces = sys.argv[1:]
+source, lupdate, shown_texts, emoji_font, emoji_face, *faces = sys.argv[1:]
 STATEMENTS = 194
 THEMES = 8
 PAGES = 3
@@ -34,7 +36,8 @@ texts += [("statement", t) for t in catalogue["statements"]]
 if len(catalogue["themes"]) != THEMES:
     failures.append(f"{len(catalogue['themes'])} themes, expected {THEMES}")
 for theme in catalogue["themes"]:
-    texts += [("theme name", theme["name"]), ("theme description", theme["description"])]
+    texts += [("theme name", theme["name"]), ("theme description", theme["description"]),
+              ("theme emoji", theme["emoji"])]
 if len(catalogue["pages"]) != PAGES:
     failures.append(f"{len(catalogue['pages'])} introduction pages, expected {PAGES}")
 for page in catalogue["pages"]:
@@ -71,8 +74,19 @@ if translations < 3 * len(sources):
 texts += [("capitals of " + where, text.upper()) for where, text in list(texts)]
 texts.append(("counter", "0123456789/"))
 
-# Emoji are drawn from the colour emoji face (or from images of it), never from ours.
+# Emoji (what the system's emoji face draws, beyond Latin-1) come from the bundled emoji face.
 emoji = {c for c in TTFont(emoji_font, lazy=True).getBestCmap() if c > 0xFF} | {0x200D, 0xFE0F}
+emoji_cmap = TTFont(emoji_face, lazy=True).getBestCmap()
+emoji_checked = set()
+for where, text in texts:
+    for c in text:
+        if ord(c) in emoji and ord(c) not in (0x200D, 0xFE0F):
+            emoji_checked.add(c)
+            if ord(c) not in emoji_cmap:
+                failures.append(f"{os.path.basename(emoji_face)}: U+{ord(c):04X} "
+                                f"{unicodedata.name(c, '?')} missing, needed by {where} {text!r}")
+if len(emoji_checked) < THEMES:
+    failures.append(f"only {len(emoji_checked)} emoji found in the texts")
 
 
 def shown(c):
@@ -97,5 +111,5 @@ if "\u2011" not in checked:
 
 for failure in failures:
     print("FAIL:", failure)
-print(f"{len(texts)} texts, {len(checked)} characters, {len(faces)} weights")
+print(f"{len(texts)} texts, {len(checked)} characters, {len(faces)} weights, {len(emoji_checked)} emoji")
 sys.exit(1 if failures else 0)

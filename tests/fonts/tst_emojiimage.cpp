@@ -1,11 +1,17 @@
-// The theme emoji drawn from prepared images look exactly as the same emoji drawn as text.
+// The emoji prepared at build time look exactly as the system's emoji face draws them: the theme
+// emoji as images, and the bundled emoji face that texts fall back to.
 #include "EmojiImages.h"
+#include "Fonts.h"
 #include "Theme.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -15,11 +21,64 @@ Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A line of text in a family as the screens draw it, and its line box.
+std::pair<QImage, QSizeF> drawn(const QString &family, const QString &text, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QImage image(QSize(100, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF(4, 4));
+    return { image, QSizeF(line.naturalTextWidth(), line.height()) };
+}
+
+bool blank(const QImage &image)
+{
+    QImage plain(image.size(), image.format());
+    plain.fill(image.pixel(0, 0));
+    return image == plain;
+}
+
+} // namespace
+
 class tst_EmojiImage : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Fonts::load(); }
+
+    void bundledFaceSameAsSystem_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::addColumn<int>("pixelSize");
+        for (const Theme &theme : Theme::allThemes()) {
+            for (int size : { 15, 44 })
+                QTest::addRow("%s at %d", qPrintable(theme.name()), size) << theme.emoji() << size;
+        }
+    }
+
+    void bundledFaceSameAsSystem()
+    {
+        QFETCH(QString, emoji);
+        QFETCH(int, pixelSize);
+        QVERIFY(QFontDatabase::families().contains(u"Tovarin Emoji"_s));
+        const auto [system, systemBox] = drawn(u"Noto Color Emoji"_s, emoji, pixelSize);
+        const auto [bundled, bundledBox] = drawn(u"Tovarin Emoji"_s, emoji, pixelSize);
+        QVERIFY(!blank(system));
+        QCOMPARE(bundledBox, systemBox);
+        QCOMPARE(bundled, system);
+    }
+
     void sameAsText_data()
     {
         QTest::addColumn<QString>("emoji");
@@ -61,7 +120,7 @@ private slots:
                 .convertToFormat(QImage::Format_ARGB32);
         };
         const QImage fromText = pixels(text);
-        QVERIFY(fromText != QImage(fromText.size(), fromText.format())); // something was drawn
+        QVERIFY(!blank(fromText));
         QCOMPARE(pixels(image), fromText);
 
         // The scales the build prepares never draw an emoji at start.
