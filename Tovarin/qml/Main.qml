@@ -92,11 +92,18 @@ Window {
         }
     }
 
-    RatingSheet {
+    // Built only while it is up: most launches never show it, and it would cost every start.
+    Loader {
+        id: sheet
+        objectName: "ratingSheetRoot"
         anchors.fill: parent
-        prompt: window.ratingSheet
         z: 10
+        active: window.ratingSheet.visible
+        focus: window.ratingSheet.visible
+        Component.onCompleted: sheet.setSource(Qt.resolvedUrl("RatingSheet.qml"), {
+            prompt: window.ratingSheet
+        })
         // Keys go back to the screen under the sheet once it closes.
-        onVisibleChanged: if (!visible) (window.home ? home : onboarding).forceActiveFocus()
+        onActiveChanged: if (!sheet.active) (window.home ? home : onboarding).forceActiveFocus()
     }
 }

@@ -48,6 +48,7 @@ Item {
             compare(home.opacity, 1)
             verify(home.item.currentItem.activeFocus, "the theme list does not have the keys")
             verify(!loader(window, "onboardingRoot").active, "the introduction was built on a later launch")
+            verify(!loader(window, "ratingSheetRoot").item, "the rating sheet was built before anyone asked")
         }
 
         function test_finishing_the_introduction_fades_to_the_list() {
@@ -112,6 +113,12 @@ Item {
             // Then the keys go back to the screen on top of the stack.
             window.ratingSheet.close()
             verify(loader(window, "homeRoot").item.currentItem.activeFocus)
+            verify(!loader(window, "ratingSheetRoot").item, "the closed sheet is still built")
+
+            // And the next request brings it up again.
+            TestServices.requestReview(window.ratingSheet)
+            verify(findChild(window.contentItem, "ratingSheet").visible)
+            compare(window.activeFocusItem, findChild(window.contentItem, "ratingSheet").parent)
         }
     }
 }
