@@ -1,6 +1,7 @@
+#include "FeedbackImpactSink.h"
 #include "Fonts.h"
 #include "Game.h"
-#include "ImpactSink.h"
+#include "InputMethod.h"
 #include "MainQueue.h"
 #include "PlistUserDefaults.h"
 #include "RatingSheetPrompt.h"
@@ -22,7 +23,9 @@ Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
 int main(int argc, char *argv[])
 {
+    InputMethod::chooseForStart();
     QGuiApplication app(argc, argv);
+    InputMethod::restoreEnvironment();
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
@@ -35,9 +38,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(
         QCoreApplication::translate("Main", "Never Have I Ever"));
 
-    // The platform's services, as a desktop provides them.
+    // The platform's services, as a desktop or a Linux phone provides them.
     PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());
-    SilentImpactSink impacts;
+    FeedbackImpactSink impacts(QStringLiteral(TOVARIN_APP_ID));
     TimerMainQueue mainQueue;
     WindowScenes scenes;
     RatingSheetPrompt ratingSheet;

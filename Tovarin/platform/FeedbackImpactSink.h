@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ImpactSink.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// Impacts as haptic events of the feedback daemon (feedbackd), which Linux phones use for their
+// vibration motor. It is reached on the session bus through libfeedback's D-Bus client, and only
+// asynchronously: the connection is made in the background, results come back through the GLib
+// main context that Qt's event loop runs, and nothing ever waits for the bus. Until the daemon
+// is there (no bus, no daemon, or not yet connected) impacts are dropped.
+class FeedbackImpactSink final : public ImpactSink
+{
+public:
+    explicit FeedbackImpactSink(const QString &appId);
+    ~FeedbackImpactSink() override;
+    FeedbackImpactSink(const FeedbackImpactSink &) = delete;
+    FeedbackImpactSink &operator=(const FeedbackImpactSink &) = delete;
+
+    void impactOccurred(ImpactStyle::Value style) override;
+
+    // The daemon's event for each style: input events of the event naming spec's application
+    // part, which the default theme plays as a short rumble.
+    [[nodiscard]] static QByteArray eventName(ImpactStyle::Value style);
+    // Impacts go to the daemon's profile for haptics alone: a tap should not also click.
+    [[nodiscard]] static QByteArray profile();
+
+    // Connected to the bus and the daemon owns its name there.
+    [[nodiscard]] bool isConnected() const;
+    // Calls sent and not yet answered (or failed).
+    [[nodiscard]] int callsInFlight() const;
+
+private:
+    struct Link;
+    const QByteArray m_appId;
+    std::shared_ptr<Link> m_link;
+};
