@@ -1,8 +1,8 @@
 #include "FeedbackImpactSink.h"
 #include "Fonts.h"
 #include "Game.h"
-#include "InputMethod.h"
 #include "MainQueue.h"
+#include "PlatformStart.h"
 #include "PlistUserDefaults.h"
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
@@ -23,9 +23,9 @@ Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
 int main(int argc, char *argv[])
 {
-    InputMethod::chooseForStart();
+    PlatformStart::beforeApplication();
     QGuiApplication app(argc, argv);
-    InputMethod::restoreEnvironment();
+    PlatformStart::afterApplication();
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
