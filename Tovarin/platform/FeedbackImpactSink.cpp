@@ -32,22 +32,21 @@ QString errorText(GError *error)
 } // namespace
 
 // What the pending calls share with the sink; a call that comes back after the sink is gone finds
-// it expired and touches nothing.
+// it expired and touches nothing. Nothing is cancelled: a cancelled connect leaves GLib's shared
+// session bus connection failed for everyone else in the process.
 struct FeedbackImpactSink::Link
 {
-    GCancellable *cancellable = g_cancellable_new();
     LfbGdbusFeedback *proxy = nullptr;
     gulong ownerHandler = 0;
     int inFlight = 0;
+    int failed = 0;
 
     ~Link()
     {
-        g_cancellable_cancel(cancellable);
         if (proxy) {
             g_signal_handler_disconnect(proxy, ownerHandler);
             g_object_unref(proxy);
         }
-        g_object_unref(cancellable);
     }
 
     [[nodiscard]] bool daemonPresent() const
@@ -105,6 +104,7 @@ struct FeedbackImpactSink::Link
             LFB_GDBUS_FEEDBACK(proxy), &id, result, &error);
         if (const std::shared_ptr<Link> link = weak->lock()) {
             --link->inFlight;
+            link->failed += ok ? 0 : 1;
             if (!ok)
                 qCDebug(lcHaptics).noquote()
                     << "the feedback daemon did not take an impact:" << errorText(error);
@@ -120,8 +120,8 @@ FeedbackImpactSink::FeedbackImpactSink(const QString &appId)
     // Neither the daemon's properties nor its signals are of use here; the name owner is.
     const auto flags = GDBusProxyFlags(
         G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES | G_DBUS_PROXY_FLAGS_DO_NOT_CONNECT_SIGNALS);
-    lfb_gdbus_feedback_proxy_new_for_bus(G_BUS_TYPE_SESSION, flags, busName, objectPath,
-        m_link->cancellable, &Link::proxyReady, new std::weak_ptr<Link>(m_link));
+    lfb_gdbus_feedback_proxy_new_for_bus(G_BUS_TYPE_SESSION, flags, busName, objectPath, nullptr,
+        &Link::proxyReady, new std::weak_ptr<Link>(m_link));
 }
 
 FeedbackImpactSink::~FeedbackImpactSink() = default;
@@ -147,6 +147,11 @@ QByteArray FeedbackImpactSink::profile()
     return QByteArrayLiteral("quiet");
 }
 
+bool FeedbackImpactSink::isOnBus() const
+{
+    return m_link->proxy != nullptr;
+}
+
 bool FeedbackImpactSink::isConnected() const
 {
     return m_link->daemonPresent();
@@ -155,6 +160,11 @@ bool FeedbackImpactSink::isConnected() const
 int FeedbackImpactSink::callsInFlight() const
 {
     return m_link->inFlight;
+}
+
+int FeedbackImpactSink::failedCalls() const
+{
+    return m_link->failed;
 }
 
 void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
@@ -167,6 +177,6 @@ void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
     g_variant_builder_add(&hints, "{sv}", "profile", g_variant_new_string(profile().constData()));
     ++m_link->inFlight;
     lfb_gdbus_feedback_call_trigger_feedback(m_link->proxy, m_appId.constData(),
-        eventName(style).constData(), g_variant_builder_end(&hints), playOnce, m_link->cancellable,
+        eventName(style).constData(), g_variant_builder_end(&hints), playOnce, nullptr,
         &Link::triggered, new std::weak_ptr<Link>(m_link));
 }

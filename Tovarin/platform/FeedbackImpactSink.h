@@ -28,10 +28,13 @@ public:
     // Impacts go to the daemon's profile for haptics alone: a tap should not also click.
     [[nodiscard]] static QByteArray profile();
 
-    // Connected to the bus and the daemon owns its name there.
+    // Connected to the session bus (the daemon may or may not be there).
+    [[nodiscard]] bool isOnBus() const;
+    // On the bus, and the daemon owns its name there.
     [[nodiscard]] bool isConnected() const;
-    // Calls sent and not yet answered (or failed).
+    // Calls sent and not yet answered, and calls the daemon answered with an error.
     [[nodiscard]] int callsInFlight() const;
+    [[nodiscard]] int failedCalls() const;
 
 private:
     struct Link;

@@ -1,0 +1,274 @@
+#include "FeedbackImpactSink.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int bound = 60000; // generous: a loaded CI machine under sanitizers
+const QString appId = u"app.tovarin.Tovarin"_s;
+
+// One TriggerFeedback call as dbus-monitor prints it.
+struct Call
+{
+    QString appId;
+    QString event;
+    QStringList hints;
+    int timeout = 0;
+};
+
+} // namespace
+
+// The sink against the real feedback daemon on a bus of the test's own, watched by dbus-monitor.
+class TestFeedbackImpactSink : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_bus;
+    QProcess m_monitor;
+    QProcess m_daemon;
+    QString m_address;
+    QByteArray m_monitored;
+    int m_markers = 0;
+
+    static QStringList quoted(const QString &block)
+    {
+        QStringList strings;
+        static const QRegularExpression string(u"string \"([^\"]*)\""_s);
+        for (const auto &match : string.globalMatch(block))
+            strings << match.captured(1);
+        return strings;
+    }
+
+    // Every TriggerFeedback the monitor has printed so far, in order.
+    QList<Call> calls()
+    {
+        m_monitored += m_monitor.readAllStandardOutput();
+        QList<Call> found;
+        static const QRegularExpression start(
+            u"^method call .*member=TriggerFeedback$"_s, QRegularExpression::MultilineOption);
+        const QString text = QString::fromUtf8(m_monitored);
+        auto it = start.globalMatch(text);
+        QList<qsizetype> starts;
+        while (it.hasNext())
+            starts << it.next().capturedStart();
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+            const QString block = text.mid(starts[i], end - starts[i]);
+            const QStringList strings = quoted(block);
+            static const QRegularExpression int32(u"int32 (-?\\d+)"_s);
+            const auto timeout = int32.match(block);
+            if (strings.size() < 2 || !timeout.hasMatch())
+                continue; // still being printed
+            found << Call { strings[0], strings[1], strings.mid(2), timeout.captured(1).toInt() };
+        }
+        return found;
+    }
+
+    // The calls of our app id sent before now: a marker from a sink of its own goes out after
+    // them, and the monitor prints in the order the bus routed.
+    QList<Call> callsUpToNow()
+    {
+        const QString marker = u"marker%1"_s.arg(++m_markers);
+        FeedbackImpactSink markerSink(marker);
+        if (!QTest::qWaitFor([&] { return markerSink.isConnected(); }, bound))
+            return { { u"the marker sink never connected"_s, {}, {}, 0 } };
+        markerSink.impactOccurred(ImpactStyle::Medium);
+        QList<Call> seen;
+        const bool markerSeen = QTest::qWaitFor(
+            [&] {
+                seen = calls();
+                return std::any_of(seen.cbegin(), seen.cend(),
+                    [&](const Call &call) { return call.appId == marker; });
+            },
+            bound);
+        if (!markerSeen)
+            return { { u"the marker never reached the monitor"_s, {}, {}, 0 } };
+        QList<Call> ours;
+        for (const Call &call : seen) {
+            if (call.appId == marker)
+                break;
+            if (!call.appId.startsWith(u"marker"_s))
+                ours << call;
+        }
+        m_monitored.clear();
+        return ours;
+    }
+
+    void startDaemon()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+        // Its settings in memory: nothing of the test machine's user is read or written.
+        env.insert(u"GSETTINGS_BACKEND"_s, u"memory"_s);
+        env.insert(u"G_MESSAGES_DEBUG"_s, u"all"_s);
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        m_daemon.start(u"/usr/libexec/feedbackd"_s, {});
+        QVERIFY2(m_daemon.waitForStarted(bound), qPrintable(m_daemon.errorString()));
+        QByteArray log;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         log += m_daemon.readAll();
+                         return log.contains("was acquired")
+                             || m_daemon.state() == QProcess::NotRunning;
+                     },
+                     bound),
+            "feedbackd did not take its name on the bus");
+        QVERIFY2(m_daemon.state() == QProcess::Running, log.constData());
+    }
+
+    void stopDaemon()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        QVERIFY(m_daemon.waitForFinished(bound));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString config = QFINDTESTDATA("fixtures/session-bus.conf");
+        QVERIFY(!config.isEmpty());
+        m_bus.start(u"dbus-daemon"_s,
+            { u"--nofork"_s, u"--print-address=1"_s, u"--config-file"_s, config });
+        QVERIFY2(m_bus.waitForStarted(bound), qPrintable(m_bus.errorString()));
+        QVERIFY(QTest::qWaitFor([&] { return m_bus.canReadLine(); }, bound));
+        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+        QVERIFY(!m_address.isEmpty());
+        // Read by GLib when the first sink asks for the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+
+        m_monitor.start(u"dbus-monitor"_s,
+            { u"--address"_s, m_address, u"--monitor"_s,
+                u"type='method_call',interface='org.sigxcpu.Feedback'"_s });
+        QVERIFY2(m_monitor.waitForStarted(bound), qPrintable(m_monitor.errorString()));
+        startDaemon();
+    }
+
+    void cleanupTestCase()
+    {
+        stopDaemon();
+        m_monitor.terminate();
+        m_monitor.waitForFinished(bound);
+        m_bus.terminate();
+        m_bus.waitForFinished(bound);
+    }
+
+    void eventsAreShortHaptics_data()
+    {
+        QTest::addColumn<ImpactStyle::Value>("style");
+        QTest::addRow("light") << ImpactStyle::Light;
+        QTest::addRow("medium") << ImpactStyle::Medium;
+        QTest::addRow("heavy") << ImpactStyle::Heavy;
+        QTest::addRow("soft") << ImpactStyle::Soft;
+        QTest::addRow("rigid") << ImpactStyle::Rigid;
+    }
+
+    // The daemon's default theme plays the chosen event, in the profile the sink asks for, as a
+    // rumble short enough to feel like a tap rather than a buzz.
+    void eventsAreShortHaptics()
+    {
+        QFETCH(ImpactStyle::Value, style);
+        QFile theme(u"/usr/share/feedbackd/themes/default.json"_s);
+        QVERIFY2(theme.open(QIODevice::ReadOnly), qPrintable(theme.errorString()));
+        const QJsonArray profiles = QJsonDocument::fromJson(theme.readAll())[u"profiles"].toArray();
+        const QString event = QString::fromUtf8(FeedbackImpactSink::eventName(style));
+        const QString wanted = QString::fromUtf8(FeedbackImpactSink::profile());
+        QJsonObject feedback;
+        for (const auto &profile : profiles) {
+            if (profile[u"name"].toString() != wanted)
+                continue;
+            for (const auto &entry : profile[u"feedbacks"].toArray()) {
+                if (entry[u"event-name"].toString() == event)
+                    feedback = entry.toObject();
+            }
+        }
+        QVERIFY2(!feedback.isEmpty(), qPrintable(event + u" is not in the profile "_s + wanted));
+        QCOMPARE(feedback[u"type"].toString(), u"VibraRumble"_s);
+        QVERIFY(feedback[u"duration"].toInt() > 0);
+        QVERIFY2(feedback[u"duration"].toInt() <= 30, qPrintable(event));
+        QVERIFY(feedback[u"count"].toInt(1) == 1);
+    }
+
+    void oneCallPerImpact_data() { eventsAreShortHaptics_data(); }
+
+    void oneCallPerImpact()
+    {
+        QFETCH(ImpactStyle::Value, style);
+        FeedbackImpactSink sink(appId);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
+        sink.impactOccurred(style);
+        QCOMPARE(sink.callsInFlight(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.callsInFlight(), 0, bound);
+        QCOMPARE(sink.failedCalls(), 0);
+
+        const QList<Call> seen = callsUpToNow();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].appId, appId);
+        QCOMPARE(seen[0].event, QString::fromUtf8(FeedbackImpactSink::eventName(style)));
+        QCOMPARE(seen[0].hints, QStringList({ u"profile"_s, u"quiet"_s }));
+        QCOMPARE(seen[0].timeout, -1);
+    }
+
+    // No daemon, no calls: impacts are dropped, not queued for later. When it comes, the next
+    // impact reaches it; when it goes, impacts are dropped again.
+    void followsTheDaemon()
+    {
+        stopDaemon();
+        FeedbackImpactSink sink(appId);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.isOnBus(), bound);
+        QVERIFY(!sink.isConnected());
+        for (int i = 0; i < 3; ++i)
+            sink.impactOccurred(ImpactStyle::Soft);
+        QCOMPARE(sink.callsInFlight(), 0);
+
+        startDaemon();
+        QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
+        sink.impactOccurred(ImpactStyle::Heavy);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.callsInFlight(), 0, bound);
+        QCOMPARE(sink.failedCalls(), 0);
+        const QList<Call> seen = callsUpToNow();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].event, u"button-pressed"_s);
+
+        stopDaemon();
+        QTRY_VERIFY_WITH_TIMEOUT(!sink.isConnected(), bound);
+        sink.impactOccurred(ImpactStyle::Light);
+        QCOMPARE(sink.callsInFlight(), 0);
+        startDaemon();
+        QVERIFY(callsUpToNow().isEmpty());
+    }
+
+    // The game may quit while the bus is still being reached or calls are unanswered; what comes
+    // back afterwards must not touch the sink (the sanitizers see it if it does).
+    void answersAfterTheSinkIsGone()
+    {
+        {
+            FeedbackImpactSink connecting(appId);
+        }
+        {
+            auto sink = std::make_unique<FeedbackImpactSink>(appId);
+            QTRY_VERIFY_WITH_TIMEOUT(sink->isConnected(), bound);
+            for (int i = 0; i < 5; ++i)
+                sink->impactOccurred(ImpactStyle::Rigid);
+        }
+        // A later sink's answer comes back after theirs.
+        FeedbackImpactSink later(appId);
+        QTRY_VERIFY_WITH_TIMEOUT(later.isConnected(), bound);
+        later.impactOccurred(ImpactStyle::Light);
+        QTRY_COMPARE_WITH_TIMEOUT(later.callsInFlight(), 0, bound);
+        QCOMPARE(later.failedCalls(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFeedbackImpactSink)
+#include "tst_feedbackimpactsink.moc"
