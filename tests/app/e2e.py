@@ -153,8 +153,10 @@ class App:
         self.stderr_path = os.path.join(workdir, f"{name}.stderr")
         self.stderr_file = open(self.stderr_path, "wb")
         env = dict(os.environ)
-        # The app must use xcb here, whatever the test runner exported.
-        for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        # The app must use xcb here, whatever the test runner exported, and keep off the
+        # runner's session bus (a test that wants one gives its own).
+        for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+                    "DBUS_SESSION_BUS_ADDRESS"):
             env.pop(key, None)
         env.update(DISPLAY=screen.display, XDG_CONFIG_HOME=config_home,
                    XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The built tovarin's haptics, end to end: a tap on a theme card, the feedback daemon (feedbackd)
+on a session bus of the test's own, and dbus-monitor watching what reaches it.
+
+Usage: haptics.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
+
+Uses e2e.py's X server, window driving and settings helpers; every wait is for a condition.
+"""
+import datetime
+import os
+import plistlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# e2e.py sits beside this file; no __pycache__ left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e  # noqa: E402
+from e2e import TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
+
+APP_ID = "app.tovarin.Tovarin"
+FIRST_KISSES = 4
+# A theme card's tap is a soft impact; the sink plays it as the daemon's lighter input event.
+CARD_EVENT = "button-released"
+FEEDBACK = ["org.sigxcpu.Feedback", "/org/sigxcpu/Feedback", "org.sigxcpu.Feedback"]
+
+# What the sink says (at debug level) once it knows where impacts go.
+DAEMON_THERE = "feedback daemon on the session bus; impacts play on it"
+NO_DAEMON = "no feedback daemon on the session bus; impacts are silent"
+NO_BUS = "no session bus; impacts are silent"
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class Bus:
+    """A session bus with no service files (nothing starts on demand), a monitor on it, and
+    feedbackd if asked for."""
+
+    def __init__(self, workdir, with_daemon):
+        self.workdir = workdir
+        self.procs = []
+        folder = tempfile.mkdtemp(prefix="bus-", dir=workdir)
+        config = os.path.join(folder, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(folder=folder))
+        self.bus = self.start(["dbus-daemon", "--nofork", "--print-address=1",
+                               f"--config-file={config}"], "bus", stdout=subprocess.PIPE)
+        self.address = self.bus.stdout.readline().decode().strip()
+        if not self.address:
+            raise Failure("dbus-daemon printed no address")
+        self.monitor_path = os.path.join(workdir, "monitor.log")
+        self.start(["dbus-monitor", "--address", self.address, "--monitor",
+                    f"type='method_call',interface='{FEEDBACK[2]}'"], "monitor",
+                   stdout=open(self.monitor_path, "wb"))
+        # The monitor is in place once the bus knows it as a client besides itself.
+        wait_for(lambda: self.read_monitor() is not None and self.marker_seen("ready"),
+                 "dbus-monitor to watch the bus")
+        self.daemon_log = os.path.join(workdir, "feedbackd.log")
+        if with_daemon:
+            env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address,
+                       GSETTINGS_BACKEND="memory", G_MESSAGES_DEBUG="all")
+            daemon = self.start(["/usr/libexec/feedbackd"], "feedbackd", env=env,
+                                stdout=open(self.daemon_log, "wb"), stderr=subprocess.STDOUT)
+
+            def acquired():
+                if daemon.poll() is not None:
+                    raise Failure(f"feedbackd exited with code {daemon.returncode}")
+                return "was acquired" in self.daemon_text()
+            wait_for(acquired, "feedbackd to take its name on the bus")
+
+    def start(self, command, name, **kwargs):
+        kwargs.setdefault("stderr", open(os.path.join(self.workdir, f"{name}.stderr"), "wb"))
+        proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def daemon_text(self):
+        try:
+            with open(self.daemon_log, "rb") as f:
+                return f.read().decode(errors="replace")
+        except FileNotFoundError:
+            return ""
+
+    def read_monitor(self):
+        with open(self.monitor_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def calls(self):
+        """The TriggerFeedback calls printed so far: (app id, event, hints, timeout)."""
+        text = self.read_monitor()
+        starts = [m.start() for m in re.finditer(r"^method call .*member=TriggerFeedback$", text,
+                                                 re.M)]
+        found = []
+        for begin, end in zip(starts, starts[1:] + [len(text)]):
+            block = text[begin:end]
+            strings = re.findall(r'string "([^"]*)"', block)
+            timeout = re.search(r"int32 (-?\d+)", block)
+            if len(strings) >= 2 and timeout:
+                found.append((strings[0], strings[1], strings[2:], int(timeout.group(1))))
+        return found
+
+    def marker_seen(self, marker):
+        self.send_marker(marker)
+        return any(call[0] == marker for call in self.calls())
+
+    def send_marker(self, marker):
+        # Whether or not the daemon is there, the monitor sees the call.
+        subprocess.run(["gdbus", "call", "--address", self.address, "--timeout", "5",
+                        "--dest", FEEDBACK[0], "--object-path", FEEDBACK[1],
+                        "--method", FEEDBACK[2] + ".TriggerFeedback", marker, "marker",
+                        "@a{sv} {}", "--", "-1"], capture_output=True, timeout=TIMEOUT)
+
+    def calls_up_to_now(self, name):
+        """The game's calls that the bus routed before a marker sent now: the game sends in the
+        same turn as the tap it has seen through, so anything it sent is routed before this."""
+        wait_for(lambda: self.marker_seen(name), f"the marker {name} to reach the monitor")
+        calls = self.calls()
+        upto = next(i for i, call in enumerate(calls) if call[0] == name)
+        return [call for call in calls[:upto] if call[1] != "marker"]
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+
+def seed_store(s, values):
+    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
+    os.makedirs(os.path.join(config_home, "tovarin"))
+    with open(os.path.join(config_home, "tovarin", "defaults.plist"), "wb") as f:
+        plistlib.dump(values, f)
+    return config_home
+
+
+def quiet_values():
+    """Introduction done and every rating prompt used up, so nothing comes over the deck."""
+    long_ago = datetime.datetime.now(datetime.timezone.utc).replace(
+        tzinfo=None, microsecond=0) - datetime.timedelta(days=2)
+    return {
+        "hasCompletedOnboarding": True,
+        "review_installDate": long_ago,
+        "review_lastPromptDate": long_ago,
+        "review_promptedAfterOnboarding": True,
+        "review_promptedAfterTenQuestions": True,
+        "review_promptedOnSecondDay": True,
+    }
+
+
+def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
+    """Launches the game, waits for the sink to say where impacts go, taps the first-kisses card
+    and steps once, and returns the game's calls that reached the bus by then."""
+    values = quiet_values()
+    if haptics_enabled is not None:
+        values["hapticsEnabled"] = haptics_enabled
+    config_home = seed_store(s, values)
+    bus = Bus(s.workdir, with_daemon=bus_kind == "daemon") if bus_kind != "none" else None
+    if bus:
+        s.screens.append(bus)
+    address = bus.address if bus else "unix:path=" + os.path.join(s.workdir, "no-bus-here")
+    app = s.launch(config_home, "haptics", env_overrides={
+        "DBUS_SESSION_BUS_ADDRESS": address, "QT_LOGGING_RULES": "tovarin.haptics.debug=true"})
+    wait_for(lambda: app.alive() and expected_line in app.stderr_text(),
+             f"the game to say \"{expected_line}\"")
+    app.settle(e2e.on_theme_list, "the theme list")
+    app.click(card_centre(FIRST_KISSES))
+    app.settle(lambda sh: e2e.on_purple_deck(sh) and e2e.next_alone(sh), "the purple deck")
+    calls = bus.calls_up_to_now("after-the-tap") if bus else []
+    # The game plays on: a step lands and counts.
+    app.key("Right")
+    app.wait_count(1)
+    stored = s.clean_exit(app)
+    s.check(stored is not None and stored.get("hapticsEnabled") == values.get("hapticsEnabled"),
+            "hapticsEnabled changed on disk")
+    s.check("did not take an impact" not in app.stderr_text(),
+            "the sink reported a failed call:\n" + app.stderr_tail())
+    return bus, calls
+
+
+def scenario_tap_plays(s):
+    bus, calls = tap_a_card(s, "daemon", None, DAEMON_THERE)
+    s.check(calls == [(APP_ID, CARD_EVENT, ["profile", "quiet"], -1)],
+            f"a tap on a theme card sent {calls}, not one {CARD_EVENT} for {APP_ID}")
+    s.check(f"Event '{CARD_EVENT}' for '{APP_ID}'" in bus.daemon_text(),
+            "feedbackd did not take the tap's event:\n" + bus.daemon_text()[-2000:])
+
+
+def scenario_haptics_off(s):
+    _, calls = tap_a_card(s, "daemon", False, DAEMON_THERE)
+    s.check(calls == [], f"with hapticsEnabled false a tap sent {calls}")
+
+
+def scenario_no_daemon(s):
+    _, calls = tap_a_card(s, "bus", None, NO_DAEMON)
+    s.check(calls == [], f"with no daemon on the bus the game still called it: {calls}")
+
+
+def scenario_no_bus(s):
+    tap_a_card(s, "none", None, NO_BUS)
+
+
+def tools_missing():
+    missing = [tool for tool in ("dbus-daemon", "dbus-monitor", "gdbus", "/usr/libexec/feedbackd")
+               if not shutil.which(tool)]
+    for tool in missing:
+        print(f"{tool} is not installed", file=sys.stderr)
+    return bool(missing) or e2e.tools_missing()
+
+
+def main():
+    args = e2e.parse_arguments()
+    if tools_missing():
+        return 1
+    if args.artifacts:
+        shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
+    root = tempfile.mkdtemp(prefix="tovarin-haptics-")
+    scenarios = [
+        ("tap-plays", scenario_tap_plays),
+        ("haptics-off", scenario_haptics_off),
+        ("no-daemon", scenario_no_daemon),
+        ("no-bus", scenario_no_bus),
+    ]
+    try:
+        failed = e2e.run_scenarios(args, scenarios, root)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
