@@ -211,16 +211,21 @@ def scenario_headless(s):
 
 
 def scenario_first_launch(s):
-    """The fresh start the crash came from (focus moves while the screens load), and the one
-    where the game asks for a focus with no seat to give it."""
+    """The fresh start the crash came from (focus moves while the screens load, with no seat to
+    give it): the introduction shows, and the install date the launch records is on disk after
+    SIGTERM."""
     compositor = Compositor(s.workdir)
     s.screens.append(compositor)
     config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
+    started = utc_now()
     app = launch(s, compositor, config_home, "first-launch")
     app.wait_screen(lambda sh: not_background(sh) and e2e.on_intro_page(0)(sh),
                     "the introduction's first page")
-    code = app.terminate()
-    s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+    stored = s.clean_exit(app)
+    if stored is not None:
+        installed = stored.get("review_installDate")
+        s.check(isinstance(installed, datetime.datetime) and installed >= started,
+                f"review_installDate is {installed!r}, not the launch's date")
 
 
 def scenario_seat(s):

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int bound = 60000; // generous: a loaded CI machine under sanitizers
-const QString appId = u"app.tovarin.Tovarin"_s;
+const QString appId = QStringLiteral(TOVARIN_APP_ID);
 
 // One TriggerFeedback call as dbus-monitor prints it.
 struct Call
