@@ -22,8 +22,8 @@ public:
 
     void impactOccurred(ImpactStyle::Value style) override;
 
-    // The daemon's event for each style: input events of the event naming spec's application
-    // part, which the default theme plays as a short rumble.
+    // The daemon's event for each style: the input events its event names leave to applications,
+    // which the default theme plays as a short rumble.
     [[nodiscard]] static QByteArray eventName(ImpactStyle::Value style);
     // Impacts go to the daemon's profile for haptics alone: a tap should not also click.
     [[nodiscard]] static QByteArray profile();
