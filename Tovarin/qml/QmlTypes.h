@@ -8,6 +8,7 @@
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
+#include "ShadowNinePatch.h"
 #include "Theme.h"
 #include "TovarinApp.h"
 
@@ -83,3 +84,10 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(ImpactStyle)
 QML_NAMED_ELEMENT(ImpactStyle)
 } // namespace ImpactStyleForeign
+
+struct ShadowNinePatchForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ShadowNinePatch)
+    QML_NAMED_ELEMENT(ShadowNinePatch)
+};

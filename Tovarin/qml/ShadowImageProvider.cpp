@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,6 +46,22 @@ std::vector<float> blurred(std::vector<float> mask, int size, double sigma)
     return mask;
 }
 
+// Beyond these the numbers are not a look any screen asks for; they only cost memory.
+constexpr double maxLength = 128.0;
+constexpr int maxPixels = 2048;
+
+double length(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, maxLength) : 0.0;
+}
+
+double length(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? length(value) : 0.0;
+}
+
 } // namespace
 
 ShadowImageProvider::ShadowImageProvider()
@@ -54,44 +71,69 @@ ShadowImageProvider::ShadowImageProvider()
 int ShadowImageProvider::margin(double blur)
 {
     // The blur's radius is taken as two standard deviations; three of them reach the edge.
-    return int(std::ceil(blur * 1.5));
+    return int(std::ceil(length(blur) * 1.5));
 }
 
-QImage ShadowImageProvider::requestImage(const QString &id, QSize *size, const QSize &)
+int ShadowImageProvider::border(double radius, double blur)
+{
+    return margin(blur) + int(std::ceil(length(radius)));
+}
+
+int ShadowImageProvider::side(double radius, double blur)
+{
+    // At least two pixels to stretch, so smoothing at a fractional border samples flat shadow.
+    return (2 * border(radius, blur) + 2 + 3) / 4 * 4;
+}
+
+QImage ShadowImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const QStringList parts = id.split(u'/');
-    const double radius = parts.value(0).toDouble();
-    const double blur = parts.value(1).toDouble();
-    const QColor color(parts.value(2).isEmpty() ? QStringLiteral("#80000000") : parts.value(2));
-    const int m = margin(blur);
-    const int r = int(std::ceil(radius));
-    const int side = 2 * (m + r) + 1;
+    const double radius = length(parts.value(0));
+    const double blur = length(parts.value(1));
+    QColor color(parts.value(2));
+    if (!color.isValid())
+        color = QColor(0, 0, 0, 128);
+    // Without a size asked for, the image is painted at 1×.
+    const int pixels = requestedSize.width() > 0 ? requestedSize.width() : requestedSize.height();
+    QImage image = paint(radius, blur, color, pixels > 0 ? pixels : side(radius, blur));
+    if (size)
+        *size = image.size();
+    return image;
+}
 
-    QImage shape(side, side, QImage::Format_Alpha8);
+QImage ShadowImageProvider::paint(double radius, double blur, const QColor &color, int pixels)
+{
+    radius = length(radius);
+    blur = length(blur);
+    const int m = margin(blur);
+    const int logical = side(radius, blur);
+    pixels = std::clamp(pixels, 1, maxPixels);
+    const double scale = double(pixels) / logical;
+
+    QImage shape(pixels, pixels, QImage::Format_Alpha8);
     shape.fill(0);
     {
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
         QPainterPath path;
-        path.addRoundedRect(QRectF(m, m, 2 * r + 1, 2 * r + 1), radius, radius);
+        path.addRoundedRect(QRectF(m, m, logical - 2 * m, logical - 2 * m), radius, radius);
         painter.fillPath(path, Qt::black);
     }
-    std::vector<float> mask(size_t(side * side));
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            mask[size_t(y * side + x)] = float(shape.constScanLine(y)[x]) / 255.0f;
-    const std::vector<float> soft = blurred(mask, side, blur / 2.0);
+    std::vector<float> mask(size_t(pixels) * size_t(pixels));
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            mask[size_t(y * pixels + x)] = float(shape.constScanLine(y)[x]) / 255.0f;
+    const std::vector<float> soft = blurred(mask, pixels, blur / 2.0 * scale);
 
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < side; ++y) {
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const double a = color.alphaF() * double(soft[size_t(y * side + x)]);
+        for (int x = 0; x < pixels; ++x) {
+            const double a = color.alphaF() * double(soft[size_t(y * pixels + x)]);
             line[x]
                 = qPremultiply(qRgba(color.red(), color.green(), color.blue(), int(a * 255 + 0.5)));
         }
     }
-    if (size)
-        *size = image.size();
     return image;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QQuickImageProvider>
 
-// Soft shadows for rounded shapes, painted once per corner radius, blur and colour and drawn as
-// a nine-patch behind the shape. The software renderer has no shader effects, and a blurred
-// image is the same on every backend.
+// Soft shadows for rounded shapes, painted once per corner radius, blur, colour and device pixel
+// ratio and drawn as a nine-patch behind the shape (ShadowNinePatch). The software renderer has
+// no shader effects, and a blurred image is the same on every backend.
 //
-// image://shadow/<corner radius>/<blur radius>/<#aarrggbb>; the shape's corner sits at
-// margin(blur) from the image's edge, and the nine-patch border is margin(blur) + radius.
+// The image is a square of side() logical pixels: the shape's corner sits margin() from its edge,
+// and border() from each edge is kept unstretched. As a provider:
+// image://shadow/<corner radius>/<blur radius>/<#aarrggbb>, painted at the requested size in
+// device pixels, or at 1× when no size is asked for.
 class ShadowImageProvider final : public QQuickImageProvider
 {
 public:
@@ -15,5 +19,14 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
+    // The image `pixels` device pixels square. Safe on any thread.
+    [[nodiscard]] static QImage paint(double radius, double blur, const QColor &color, int pixels);
+
+    // How far the blur reaches beyond the shape, in logical pixels.
     [[nodiscard]] static int margin(double blur);
+    // The margin and the corner: what the nine-patch keeps unstretched on each side.
+    [[nodiscard]] static int border(double radius, double blur);
+    // The image's side in logical pixels: both borders and a little to stretch, rounded up to a
+    // multiple of four so that 1.25×, 1.5×, 2× and 3× land on whole pixels.
+    [[nodiscard]] static int side(double radius, double blur);
 };

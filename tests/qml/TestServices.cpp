@@ -3,7 +3,14 @@
 #include "RatingSheetPrompt.h"
 #include "TovarinApp.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJSEngine>
+#include <QPointF>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 TestServices *g_instance = nullptr;
@@ -108,4 +115,40 @@ void TestServices::requestReview(RatingSheetPrompt *sheet)
     Scene scene;
     scene.activationState = Scene::ForegroundActive;
     sheet->requestReview(scene);
+}
+
+QVariantMap TestSupport::grab(QQuickWindow *window, const QVariantList &points) const
+{
+    if (!window)
+        return {};
+    const QImage image = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    const double ratio = window->effectiveDevicePixelRatio();
+    QVariantList colours;
+    for (const QVariant &point : points) {
+        const QPointF at = point.toPointF();
+        // The device pixels under the logical pixel at `at`, each weighed by how much of it is
+        // covered.
+        const double left = at.x() * ratio, top = at.y() * ratio;
+        const double right = left + ratio, bottom = top + ratio;
+        double sum[3] = { 0, 0, 0 }, weight = 0;
+        for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+            for (int x = int(std::floor(left)); x < int(std::ceil(right)); ++x) {
+                if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+                    continue;
+                const double w = (std::min(right, x + 1.0) - std::max(left, double(x)))
+                    * (std::min(bottom, y + 1.0) - std::max(top, double(y)));
+                const QRgb pixel = image.pixel(x, y);
+                sum[0] += w * qRed(pixel);
+                sum[1] += w * qGreen(pixel);
+                sum[2] += w * qBlue(pixel);
+                weight += w;
+            }
+        }
+        colours.append(weight > 0
+                ? QVariant::fromValue(QColor::fromRgbF(float(sum[0] / weight / 255),
+                    float(sum[1] / weight / 255), float(sum[2] / weight / 255)))
+                : QVariant());
+    }
+    return { { QStringLiteral("width"), image.width() },
+        { QStringLiteral("height"), image.height() }, { QStringLiteral("colours"), colours } };
 }

@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -50,6 +52,11 @@ public:
     Q_INVOKABLE RatingSheetPrompt *makeRatingSheet();
     // As the review scheduler asks it, into a foreground-active window.
     Q_INVOKABLE void requestReview(RatingSheetPrompt *sheet);
+
+    // The window as drawn, in device pixels: { width, height, colours }, with the colour at each
+    // point (logical pixels) averaged over the device pixels that cover that logical pixel.
+    [[nodiscard]] Q_INVOKABLE QVariantMap grab(
+        QQuickWindow *window, const QVariantList &points) const;
 
 private:
     void dropMade();

@@ -1,0 +1,205 @@
+#include "ShadowNinePatch.h"
+
+#include "ShadowImageProvider.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPromise>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QThreadPool>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Every image painted in this run, by look and pixel size. A screen shows a handful of looks at
+// one or two ratios, so nothing needs to go; an image asked for while it is being painted is
+// painted once.
+class ShadowImages
+{
+public:
+    static QFuture<QImage> image(double radius, double blur, const QColor &color, int pixels)
+    {
+        static ShadowImages images;
+        const QString key = QString::number(radius) + u'/' + QString::number(blur) + u'/'
+            + color.name(QColor::HexArgb) + u'@' + QString::number(pixels);
+        const QMutexLocker lock(&images.m_mutex);
+        if (const auto found = images.m_images.constFind(key); found != images.m_images.cend())
+            return *found;
+        auto promise = std::make_shared<QPromise<QImage>>();
+        QFuture<QImage> future = promise->future();
+        images.m_images.insert(key, future);
+        promise->start();
+        QThreadPool::globalInstance()->start([promise, radius, blur, color, pixels] {
+            promise->addResult(ShadowImageProvider::paint(radius, blur, color, pixels));
+            promise->finish();
+        });
+        return future;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QFuture<QImage>> m_images;
+};
+
+// The nine parts share one texture, which the node owns.
+class ShadowNode final : public QSGNode
+{
+public:
+    explicit ShadowNode(QQuickWindow *window)
+    {
+        for (auto &part : parts) {
+            part = window->createImageNode();
+            part->setFiltering(QSGTexture::Linear);
+            appendChildNode(part);
+        }
+    }
+
+    void setTexture(QSGTexture *texture)
+    {
+        for (QSGImageNode *part : parts)
+            part->setTexture(texture);
+        m_texture.reset(texture);
+    }
+
+    std::array<QSGImageNode *, 9> parts {};
+
+private:
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+} // namespace
+
+ShadowNinePatch::ShadowNinePatch(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
+        // A watcher let go of its future says so too.
+        if (const QFuture<QImage> future = m_watcher.future(); future.isValid())
+            show(future.result());
+    });
+}
+
+ShadowNinePatch::~ShadowNinePatch() = default;
+
+void ShadowNinePatch::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_radius, radius))
+        return;
+    m_radius = radius;
+    emit lookChanged();
+    request();
+}
+
+void ShadowNinePatch::setBlur(qreal blur)
+{
+    if (qFuzzyCompare(m_blur, blur))
+        return;
+    m_blur = blur;
+    emit lookChanged();
+    request();
+}
+
+void ShadowNinePatch::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit lookChanged();
+    request();
+}
+
+int ShadowNinePatch::margin() const
+{
+    return ShadowImageProvider::margin(m_blur);
+}
+
+int ShadowNinePatch::side() const
+{
+    return ShadowImageProvider::side(m_radius, m_blur);
+}
+
+void ShadowNinePatch::componentComplete()
+{
+    QQuickItem::componentComplete();
+    request();
+}
+
+void ShadowNinePatch::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        request();
+    else if (change == ItemDevicePixelRatioHasChanged)
+        request(value.realValue);
+}
+
+void ShadowNinePatch::request(qreal ratio)
+{
+    if (!isComponentComplete() || !window())
+        return;
+    if (ratio <= 0)
+        ratio = window()->effectiveDevicePixelRatio();
+    const int pixels = int(std::lround(side() * ratio));
+    const QFuture<QImage> future = ShadowImages::image(m_radius, m_blur, m_color, pixels);
+    if (future.isFinished()) {
+        m_watcher.setFuture({});
+        show(future.result());
+    } else {
+        m_watcher.setFuture(future);
+    }
+}
+
+void ShadowNinePatch::show(const QImage &image)
+{
+    const bool resized = image.size() != m_image.size();
+    m_image = image;
+    m_imageChanged = true;
+    update();
+    if (resized)
+        emit paintedSizeChanged();
+}
+
+QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+        delete oldNode;
+        m_imageChanged = true;
+        return nullptr;
+    }
+    auto *node = static_cast<ShadowNode *>(oldNode);
+    if (!node) {
+        node = new ShadowNode(window());
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        node->setTexture(window()->createTextureFromImage(m_image));
+        m_imageChanged = false;
+    }
+
+    // Edges in logical pixels on the item and in device pixels on the image; the image may still
+    // be one painted for another ratio until the new one is there, so its scale is its own.
+    const double pixels = m_image.width();
+    const double scale = pixels / side();
+    const double border = ShadowImageProvider::border(m_radius, m_blur);
+    const double across = std::min(border, width() / 2);
+    const double down = std::min(border, height() / 2);
+    const std::array<double, 4> x { 0, across, width() - across, width() };
+    const std::array<double, 4> y { 0, down, height() - down, height() };
+    const std::array<double, 4> u { 0, border * scale, pixels - border * scale, pixels };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QSGImageNode *part = node->parts[size_t(row * 3 + column)];
+            part->setRect(QRectF(QPointF(x[column], y[row]), QPointF(x[column + 1], y[row + 1])));
+            part->setSourceRect(
+                QRectF(QPointF(u[column], u[row]), QPointF(u[column + 1], u[row + 1])));
+        }
+    }
+    return node;
+}
