@@ -117,7 +117,7 @@ void TestServices::requestReview(RatingSheetPrompt *sheet)
     sheet->requestReview(scene);
 }
 
-QVariantMap TestSupport::grab(QQuickWindow *window, const QVariantList &points) const
+QVariantMap TestServices::grab(QQuickWindow *window, const QVariantList &points) const
 {
     if (!window)
         return {};
