@@ -58,8 +58,9 @@ FocusScope {
 
             OnboardingPageView {
                 anchors.fill: parent
-                anchors.leftMargin: 24
-                anchors.rightMargin: 24
+                // Inset by 24, within the column on a wide window.
+                anchors.leftMargin: Style.columnInset(pageCell.width) + 24
+                anchors.rightMargin: Style.columnInset(pageCell.width) + 24
                 page: pageCell.modelData
             }
         }
@@ -146,7 +147,7 @@ FocusScope {
             id: button
             objectName: "primaryButton"
             anchors.centerIn: parent
-            width: parent.width - 48
+            width: parent.width - 2 * (Style.columnInset(parent.width) + 24)
             height: buttonText.implicitHeight + 32
             accessibleName: buttonText.text
             fill: "white"

@@ -12,6 +12,9 @@ FocusScope {
     property FavoritesManager favoritesManager
     property alias deck: deckModel
 
+    // The content keeps to the column on a wide window.
+    readonly property real columnInset: Style.columnInset(root.width)
+
     focus: true
     // Once it has asked to close, the screen takes no more taps or keys.
     enabled: !deckModel.isDismissed
@@ -75,8 +78,8 @@ FocusScope {
         anchors.topMargin: 10
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
+        anchors.leftMargin: root.columnInset + 20
+        anchors.rightMargin: root.columnInset + 20
         height: Math.max(closeButton.height, counter.height, themeName.implicitHeight)
 
         PressableButton {
@@ -140,6 +143,8 @@ FocusScope {
         anchors.bottom: controls.top
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.leftMargin: root.columnInset
+        anchors.rightMargin: root.columnInset
 
         StatementCard {
             id: card
@@ -171,6 +176,8 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.leftMargin: root.columnInset
+        anchors.rightMargin: root.columnInset
         spacing: 20
 
         PressableButton {

@@ -32,6 +32,18 @@ QtObject {
     // A plain button dims to this while it is held.
     readonly property real pressedOpacity: 0.5
 
+    // Wider than a phone, each screen keeps its content in a centred column this wide at most, the
+    // black background filling the rest. 600 keeps a theme's description on one line of about 60
+    // characters (within the 45 to 75 that read easily), Previous and Next about 270 wide each
+    // under a card of at most 360, and the card the centre of the screen; phones (up to 430 wide)
+    // are narrower than the column, so their layout does not change.
+    readonly property real columnMaximumWidth: 600
+
+    // How far a screen `width` wide sets its column in from each side.
+    function columnInset(width: real): real {
+        return Math.max(0, (width - style.columnMaximumWidth) / 2)
+    }
+
     // The statement cards: the deck's, and the introduction's smaller samples.
     readonly property real cardRadius: 28
     readonly property real sampleCardRadius: 24

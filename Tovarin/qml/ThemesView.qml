@@ -61,8 +61,9 @@ Item {
 
             PressableButton {
                 id: button
-                x: 20
-                width: cell.width - 40
+                // Inset by 20, within the column on a wide window.
+                x: Style.columnInset(cell.width) + 20
+                width: cell.width - 2 * button.x
                 height: card.height
                 accessibleName: card.Accessible.name
                 onActivated: {
