@@ -33,10 +33,10 @@ QtObject {
     readonly property real pressedOpacity: 0.5
 
     // Wider than a phone, each screen keeps its content in a centred column this wide at most, the
-    // black background filling the rest. 600 keeps a theme's description on one line of about 60
-    // characters (within the 45 to 75 that read easily), Previous and Next about 270 wide each
-    // under a card of at most 360, and the card the centre of the screen; phones (up to 430 wide)
-    // are narrower than the column, so their layout does not change.
+    // black background filling the rest. At 600 a theme's description has a line of about 60
+    // characters (45 to 75 read easily), so each fits on one; Previous and Next are 274 wide each,
+    // a pair under a card of at most 360 rather than a bar across the window. Phones (up to 430
+    // wide) are narrower than the column, so their layout does not change.
     readonly property real columnMaximumWidth: 600
 
     // How far a screen `width` wide sets its column in from each side.
