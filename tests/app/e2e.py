@@ -788,28 +788,35 @@ def tools_missing():
     return bool(missing)
 
 
-def main():
-    args = parse_arguments()
-    if tools_missing():
+def run_suite(args, name, make_scenarios, missing=None, needs=None):
+    """A whole run: the tools checked, an earlier run's screens cleared, the scenarios that
+    make_scenarios(root) lists run in a folder of their own, which goes afterwards. Returns the
+    exit code."""
+    if (missing or tools_missing)():
         return 1
     if args.artifacts:
         shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
-    root = tempfile.mkdtemp(prefix="tovarin-e2e-")
-    shared_config = tempfile.mkdtemp(prefix="config-", dir=root)
-    scenarios = [
-        ("first-launch", lambda s: scenario_first_launch(s, shared_config)),
-        ("second-launch", lambda s: scenario_second_launch(s, shared_config)),
-        ("next-day", lambda s: scenario_next_day(s, shared_config)),
-        ("corrupt-store", scenario_corrupt_store),
-        ("wrong-types", scenario_wrong_types),
-    ]
+    root = tempfile.mkdtemp(prefix=f"tovarin-{name}-")
     try:
-        # The later scenarios build on the first run's settings.
-        failed = run_scenarios(args, scenarios, root,
-                               needs={"first-launch": ["second-launch", "next-day"]})
+        failed = run_scenarios(args, make_scenarios(root), root, needs)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failed else 0
+
+
+def main():
+    def scenarios(root):
+        shared_config = tempfile.mkdtemp(prefix="config-", dir=root)
+        return [
+            ("first-launch", lambda s: scenario_first_launch(s, shared_config)),
+            ("second-launch", lambda s: scenario_second_launch(s, shared_config)),
+            ("next-day", lambda s: scenario_next_day(s, shared_config)),
+            ("corrupt-store", scenario_corrupt_store),
+            ("wrong-types", scenario_wrong_types),
+        ]
+    # The later scenarios build on the first run's settings.
+    return run_suite(parse_arguments(), "e2e", scenarios,
+                     needs={"first-launch": ["second-launch", "next-day"]})
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ import datetime
 import os
 import plistlib
 import random
-import shutil
 import signal
 import subprocess
 import sys
@@ -402,23 +401,13 @@ def scenario_unusable_folder(s):
 def main():
     args = e2e.parse_arguments(lambda parser: parser.add_argument(
         "--seed", type=int, help="for the kill moments; a new one each run unless given"))
-    if e2e.tools_missing():
-        return 1
     seed = args.seed if args.seed is not None else random.randrange(1 << 32)
-    if args.artifacts:
-        shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
-    root = tempfile.mkdtemp(prefix="tovarin-faults-")
-    scenarios = [
+    return e2e.run_suite(args, "faults", lambda root: [
         ("sigterm-mid-deck", scenario_sigterm_mid_deck),
         ("sigkill-during-play", lambda s: scenario_sigkill_during_play(s, seed)),
         ("two-instances", scenario_two_instances),
         ("unusable-folder", scenario_unusable_folder),
-    ]
-    try:
-        failed = e2e.run_scenarios(args, scenarios, root)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    return 1 if failed else 0
+    ])
 
 
 if __name__ == "__main__":

@@ -227,23 +227,12 @@ def tools_missing():
 
 
 def main():
-    args = e2e.parse_arguments()
-    if tools_missing():
-        return 1
-    if args.artifacts:
-        shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
-    root = tempfile.mkdtemp(prefix="tovarin-haptics-")
-    scenarios = [
+    return e2e.run_suite(e2e.parse_arguments(), "haptics", lambda root: [
         ("tap-plays", scenario_tap_plays),
         ("haptics-off", scenario_haptics_off),
         ("no-daemon", scenario_no_daemon),
         ("no-bus", scenario_no_bus),
-    ]
-    try:
-        failed = e2e.run_scenarios(args, scenarios, root)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    return 1 if failed else 0
+    ], missing=tools_missing)
 
 
 if __name__ == "__main__":

@@ -259,22 +259,11 @@ def tools_missing():
 
 
 def main():
-    args = e2e.parse_arguments()
-    if tools_missing():
-        return 1
-    if args.artifacts:
-        shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
-    root = tempfile.mkdtemp(prefix="tovarin-wayland-")
-    scenarios = [
+    return e2e.run_suite(e2e.parse_arguments(), "wayland", lambda root: [
         ("first-launch-headless", scenario_first_launch),
         ("headless", scenario_headless),
         ("seat", scenario_seat),
-    ]
-    try:
-        failed = e2e.run_scenarios(args, scenarios, root)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    return 1 if failed else 0
+    ], missing=tools_missing)
 
 
 if __name__ == "__main__":
