@@ -7,7 +7,6 @@
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
 #include "Services.h"
-#include "ShadowImageProvider.h"
 #include "TerminationSignals.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
@@ -73,7 +72,6 @@ int main(int argc, char *argv[])
 
     Fonts::load();
     QQmlApplicationEngine engine;
-    engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

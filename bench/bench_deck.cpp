@@ -13,7 +13,6 @@
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "Services.h"
-#include "ShadowImageProvider.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
 
@@ -246,7 +245,6 @@ public:
         m_window->setColor(Qt::black);
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(u":/"_s);
-        m_engine->addImageProvider(u"shadow"_s, new ShadowImageProvider);
 
         m_stack = create(R"(import QtQuick
 import Tovarin

@@ -8,30 +8,19 @@ each is stored as the premultiplied BGRA pixels FreeType would decode it to, so 
 is a copy: the same pixels, nothing to inflate or convert.
 """
 import os
-import re
 import struct
 import sys
-import xml.etree.ElementTree as ET
 import zlib
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 from fontTools.ttLib.tables import E_B_D_T_
 
+from shown_texts import texts_of
+
 FAMILY = "Tovarin Emoji"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}  # by PNG colour type
-
-
-def texts_of(path):
-    with open(path, encoding="utf-8") as f:
-        raw = f.read()
-    if path.endswith(".ts"):
-        root = ET.fromstring(raw)
-        yield from (node.text or "" for node in root.iter() if node.tag in ("source", "translation", "numerusform"))
-        return
-    yield raw
-    yield "".join(chr(int(code, 16)) for code in re.findall(r"\\u([0-9a-fA-F]{4})", raw))
 
 
 def chunks(png):

@@ -10,27 +10,15 @@ turned to capitals still finds its glyphs. The non-breaking hyphen (U+2011) and 
 they would come from some other face.
 """
 import os
-import re
 import sys
-import xml.etree.ElementTree as ET
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+from shown_texts import texts_of
+
 HYPHEN = 0x2D
 HYPHEN_ALIASES = (0x2010, 0x2011)
-
-
-def texts_of(path):
-    with open(path, encoding="utf-8") as f:
-        raw = f.read()
-    if path.endswith(".ts"):
-        root = ET.fromstring(raw)
-        yield from (node.text or "" for node in root.iter() if node.tag in ("source", "translation", "numerusform"))
-        return
-    yield raw
-    # \uXXXX escapes in C++ and QML string literals.
-    yield "".join(chr(int(code, 16)) for code in re.findall(r"\\u([0-9a-fA-F]{4})", raw))
 
 
 def wanted_characters(paths):

@@ -1,6 +1,6 @@
 #include "ShadowNinePatch.h"
 
-#include "ShadowImageProvider.h"
+#include "ShadowImage.h"
 
 #include <QHash>
 #include <QMutex>
@@ -36,7 +36,7 @@ public:
         images.m_images.insert(key, future);
         promise->start();
         QThreadPool::globalInstance()->start([promise, radius, blur, color, pixels] {
-            promise->addResult(ShadowImageProvider::paint(radius, blur, color, pixels));
+            promise->addResult(ShadowImage::paint(radius, blur, color, pixels));
             promise->finish();
         });
         return future;
@@ -117,12 +117,12 @@ void ShadowNinePatch::setColor(const QColor &color)
 
 int ShadowNinePatch::margin() const
 {
-    return ShadowImageProvider::margin(m_blur);
+    return ShadowImage::margin(m_blur);
 }
 
 int ShadowNinePatch::side() const
 {
-    return ShadowImageProvider::side(m_radius, m_blur);
+    return ShadowImage::side(m_radius, m_blur);
 }
 
 void ShadowNinePatch::componentComplete()
@@ -187,7 +187,7 @@ QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     // be one painted for another ratio until the new one is there, so its scale is its own.
     const double pixels = m_image.width();
     const double scale = pixels / side();
-    const double border = ShadowImageProvider::border(m_radius, m_blur);
+    const double border = ShadowImage::border(m_radius, m_blur);
     const double across = std::min(border, width() / 2);
     const double down = std::min(border, height() / 2);
     const std::array<double, 4> x { 0, across, width() - across, width() };

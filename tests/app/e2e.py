@@ -55,6 +55,27 @@ def card_centre(row):
     return (195, 64 + 48 + row * 116)
 
 
+def stop(proc):
+    """SIGTERM, then SIGKILL if it does not end within the timeout."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def seed_store(s, values):
+    """A fresh settings folder holding values; returns its XDG_CONFIG_HOME."""
+    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
+    os.makedirs(os.path.join(config_home, "tovarin"))
+    with open(os.path.join(config_home, "tovarin", "defaults.plist"), "wb") as f:
+        plistlib.dump(values, f)
+    return config_home
+
+
 def pause(seconds):
     # A poll interval inside the bounded waits below, never a wait of its own.
     threading.Event().wait(seconds)
@@ -132,13 +153,7 @@ class Screen:
             else None
 
     def close(self):
-        if self.proc is not None and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop(self.proc)
         self.log.close()
 
 

@@ -32,19 +32,10 @@ def utc_now():
     return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
 
 
-def seed_store(s, values):
-    """A fresh settings folder holding values; returns its XDG_CONFIG_HOME."""
-    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    os.makedirs(os.path.join(config_home, "tovarin"))
-    with open(os.path.join(config_home, "tovarin", "defaults.plist"), "wb") as f:
-        plistlib.dump(values, f)
-    return config_home
-
-
 def quiet_store(s):
     """Introduction done and every rating prompt used up, so no sheet comes over a deck."""
     long_ago = utc_now() - datetime.timedelta(days=2)
-    return seed_store(s, {
+    return e2e.seed_store(s, {
         "hasCompletedOnboarding": True,
         "review_installDate": long_ago,
         "review_lastPromptDate": long_ago,
@@ -259,7 +250,7 @@ def scenario_two_instances(s):
         "review_promptedOnSecondDay": True,
         "laterVersion_unknownKey": "kept",
     }
-    config_home = seed_store(s, seeded)
+    config_home = e2e.seed_store(s, seeded)
 
     # B goes through the introduction while A is not there yet; A then starts on the list.
     b = s.launch(config_home, "copy-b")

@@ -8,7 +8,6 @@ Uses e2e.py's X server, window driving and settings helpers; every wait is for a
 """
 import datetime
 import os
-import plistlib
 import re
 import shutil
 import subprocess
@@ -135,21 +134,7 @@ class Bus:
 
     def close(self):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-
-
-def seed_store(s, values):
-    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    os.makedirs(os.path.join(config_home, "tovarin"))
-    with open(os.path.join(config_home, "tovarin", "defaults.plist"), "wb") as f:
-        plistlib.dump(values, f)
-    return config_home
+            e2e.stop(proc)
 
 
 def quiet_values():
@@ -172,7 +157,7 @@ def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
     values = quiet_values()
     if haptics_enabled is not None:
         values["hapticsEnabled"] = haptics_enabled
-    config_home = seed_store(s, values)
+    config_home = e2e.seed_store(s, values)
     bus = Bus(s.workdir, with_daemon=bus_kind == "daemon") if bus_kind != "none" else None
     if bus:
         s.screens.append(bus)

@@ -104,13 +104,7 @@ class Compositor:
                        capture_output=True, timeout=TIMEOUT)
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        e2e.stop(self.proc)
         self.log.close()
 
 

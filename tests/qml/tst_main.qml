@@ -68,14 +68,9 @@ Item {
             tryCompare(home, "opacity", 1)
             tryCompare(onboarding, "active", false)
 
-            const fades = []
             for (const item of [home, onboarding]) {
-                for (let i = 0; i < item.resources.length; ++i) {
-                    if (item.resources[i].objectName === "fade")
-                        fades.push(item.resources[i])
-                }
-            }
-            for (const fade of fades) {
+                const fade = findChild(item, "fade")
+                verify(fade, "no fade on " + item.objectName)
                 compare(fade.duration, 300)
                 compare(fade.easing.type, Easing.Bezier)
                 compare(fade.easing.bezierCurve, [0.42, 0, 0.58, 1, 1, 1])

@@ -3,7 +3,6 @@
 #include "MemoryUserDefaults.h"
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
-#include "ShadowImageProvider.h"
 #include "TestServices.h"
 #include "TovarinApp.h"
 
@@ -41,7 +40,6 @@ public slots:
     {
         // The module's qmldir sits at the root of the resources.
         engine->addImportPath(QStringLiteral(":/"));
-        engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     }
 
     void cleanupTestCase()

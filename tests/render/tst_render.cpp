@@ -3,7 +3,6 @@
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
-#include "ShadowImageProvider.h"
 #include "TovarinApp.h"
 
 #include <QDir>
@@ -124,7 +123,6 @@ QImage render(const QString &screen)
     const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
 
     QQmlApplicationEngine engine;
-    engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()
         ? nullptr

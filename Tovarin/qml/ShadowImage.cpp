@@ -1,4 +1,4 @@
-#include "ShadowImageProvider.h"
+#include "ShadowImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -55,53 +55,26 @@ double length(double value)
     return std::isfinite(value) ? std::clamp(value, 0.0, maxLength) : 0.0;
 }
 
-double length(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? length(value) : 0.0;
-}
-
 } // namespace
 
-ShadowImageProvider::ShadowImageProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
-{ }
-
-int ShadowImageProvider::margin(double blur)
+int ShadowImage::margin(double blur)
 {
     // The blur's radius is taken as two standard deviations; three of them reach the edge.
     return int(std::ceil(length(blur) * 1.5));
 }
 
-int ShadowImageProvider::border(double radius, double blur)
+int ShadowImage::border(double radius, double blur)
 {
     return margin(blur) + int(std::ceil(length(radius)));
 }
 
-int ShadowImageProvider::side(double radius, double blur)
+int ShadowImage::side(double radius, double blur)
 {
     // At least two pixels to stretch, so smoothing at a fractional border samples flat shadow.
     return (2 * border(radius, blur) + 2 + 3) / 4 * 4;
 }
 
-QImage ShadowImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
-{
-    const QStringList parts = id.split(u'/');
-    const double radius = length(parts.value(0));
-    const double blur = length(parts.value(1));
-    QColor color(parts.value(2));
-    if (!color.isValid())
-        color = QColor(0, 0, 0, 128);
-    // Without a size asked for, the image is painted at 1×.
-    const int pixels = requestedSize.width() > 0 ? requestedSize.width() : requestedSize.height();
-    QImage image = paint(radius, blur, color, pixels > 0 ? pixels : side(radius, blur));
-    if (size)
-        *size = image.size();
-    return image;
-}
-
-QImage ShadowImageProvider::paint(double radius, double blur, const QColor &color, int pixels)
+QImage ShadowImage::paint(double radius, double blur, const QColor &color, int pixels)
 {
     radius = length(radius);
     blur = length(blur);
