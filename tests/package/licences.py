@@ -80,7 +80,7 @@ def unlisted(assets, paras):
 
 failures = []
 resources = resource_names(os.path.join(root, EXECUTABLE))
-bundled = {f"resource {name}" for name in resources
+bundled = {f"resource .../{name}" for name in resources
            if "." in name and not name.endswith(OWN_CODE) and name != "qmldir"}
 # A scan that finds nothing proves nothing: the game always carries its faces.
 if not any(name.endswith(".ttf") for name in bundled):
