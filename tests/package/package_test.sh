@@ -82,7 +82,8 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "no AppStream releas
 # Where the game runs from: the unpacked package, or in CI the installed one.
 game=$root/usr/games/tovarin
 if $in_ci; then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "$deb" >"$tmp/apt.log" 2>&1 || fail "apt-get install: $(cat "$tmp/apt.log")"
     game=/usr/games/tovarin
     for file in "$game" /usr/share/man/man6/tovarin.6.gz /usr/share/doc/tovarin/copyright \
         "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"; do
