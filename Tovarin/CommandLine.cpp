@@ -41,13 +41,13 @@ std::optional<int> CommandLine::answerWithoutDisplay(int argc, char *argv[])
         && !probe.isSet(QStringLiteral("version")))
         return std::nullopt;
 
-    // The offscreen platform takes Qt's options off the list as a real one would and needs no
-    // display; the last -platform given wins.
     // What the platform says while it starts (no runtime folder, say) is not the answer asked for.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtFatalMsg)
             std::fprintf(stderr, "tovarin: %s\n", qPrintable(message));
     });
+    // The offscreen platform takes Qt's options off the list as a real one would and needs no
+    // display; the last -platform given wins.
     static char platformOption[] = "-platform";
     static char offscreen[] = "offscreen";
     std::vector<char *> withPlatform(argv, argv + argc);

@@ -91,8 +91,10 @@ if $in_ci; then
     done
     echo "Installed with apt-get."
 else
-    # Its dependencies resolve on this system, without installing anything.
-    apt-get install --simulate -qq --no-install-recommends "$deb" >"$tmp/apt.log" 2>&1 ||
+    # Its dependencies resolve on this system, without installing anything (nor writing apt's
+    # caches).
+    apt-get install --simulate -qq --no-install-recommends -o Dir::Cache::pkgcache= \
+        -o Dir::Cache::srcpkgcache= "$deb" >"$tmp/apt.log" 2>&1 ||
         fail "apt cannot install the package: $(cat "$tmp/apt.log")"
     echo "apt can install the package and what it depends on."
 fi
