@@ -103,6 +103,9 @@ fi
 # As a command-line program: it answers without any display, and rejects what it does not know.
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp")
 [[ $("${no_display[@]}" "$game" --version) == "tovarin $version" ]] || fail "--version"
+# Qt's own options beside it are taken as Qt's, even one naming a display that is not there.
+[[ $("${no_display[@]}" "$game" -platform xcb -reverse -v) == "tovarin $version" ]] ||
+    fail "-v among Qt's options"
 help=$("${no_display[@]}" "$game" --help) || fail "--help"
 "${no_display[@]}" "$game" --help-all | grep -q -- '-qwindowgeometry' || fail "--help-all"
 manual=$(MANWIDTH=200 man -l "$root/usr/share/man/man6/tovarin.6.gz" 2>&1)
