@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "FeedbackImpactSink.h"
 #include "Fonts.h"
 #include "Game.h"
@@ -22,8 +23,12 @@ Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = CommandLine::answerWithoutDisplay(argc, argv))
+        return *status;
     PlatformStart::beforeApplication();
     QGuiApplication app(argc, argv);
+    if (const auto status = CommandLine::rejectUnknown(app))
+        return *status;
     PlatformStart::afterApplication();
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));

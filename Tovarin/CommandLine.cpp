@@ -1,0 +1,85 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// As getopt-style programs do: a mistake on the command line is status 2, not a failed run.
+constexpr int usageError = 2;
+
+void describe(QCommandLineParser &parser)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tovarin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOVARIN_VERSION));
+    parser.setApplicationDescription(QStringLiteral(
+        "Never Have I Ever: a party card game for adults and couples.\n"
+        "Opens the game's window. --help-all also lists Qt's own options, such as -platform and "
+        "-qwindowgeometry."));
+    // Qt's own options are single-dash words (-platform); "-reverse" must not read as -v.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+} // namespace
+
+std::optional<int> CommandLine::answerWithoutDisplay(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser probe;
+    describe(probe);
+    // Qt's own options are unknown to this first look; it only asks whether an answer is wanted.
+    static_cast<void>(probe.parse(arguments));
+    if (!probe.isSet(QStringLiteral("help")) && !probe.isSet(QStringLiteral("help-all"))
+        && !probe.isSet(QStringLiteral("version")))
+        return std::nullopt;
+
+    // What the platform says while it starts (no runtime folder, say) is not the answer asked for.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "tovarin: %s\n", qPrintable(message));
+    });
+    // The offscreen platform takes Qt's options off the list as a real one would and needs no
+    // display; the last -platform given wins.
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char *> withPlatform(argv, argv + argc);
+    withPlatform.push_back(platformOption);
+    withPlatform.push_back(offscreen);
+    withPlatform.push_back(nullptr);
+    int count = argc + 2;
+    QGuiApplication app(count, withPlatform.data());
+    if (const auto rejected = rejectUnknown(app))
+        return rejected;
+    QCommandLineParser parser;
+    describe(parser);
+    // Prints the help (with Qt's options for --help-all) or the version, and exits with 0.
+    parser.process(app);
+    return 0;
+}
+
+std::optional<int> CommandLine::rejectUnknown(const QGuiApplication &app)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "tovarin: %s\nTry 'tovarin --help' for what it accepts.\n",
+            qPrintable(parser.errorText()));
+        return usageError;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr,
+            "tovarin: unexpected argument '%s'; the game takes no file or other argument.\n"
+            "Try 'tovarin --help' for what it accepts.\n",
+            qPrintable(parser.positionalArguments().constFirst()));
+        return usageError;
+    }
+    return std::nullopt;
+}
