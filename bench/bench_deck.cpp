@@ -241,7 +241,7 @@ public:
 
         Fonts::load();
         m_window = std::make_unique<FrameWindow>();
-        m_window->resize(390, 844);
+        m_window->resize(Game::windowSize());
         m_window->setColor(Qt::black);
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(u":/"_s);

@@ -16,9 +16,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import FIRST_KISSES, TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
+from harness import APP_ID, FIRST_KISSES, TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
 
-APP_ID = "app.tovarin.Tovarin"
 # A theme card's tap is a soft impact; the sink plays it as the daemon's lighter input event.
 CARD_EVENT = "button-released"
 FEEDBACK = ["org.sigxcpu.Feedback", "/org/sigxcpu/Feedback", "org.sigxcpu.Feedback"]

@@ -21,17 +21,38 @@ import time
 import traceback
 
 TITLE = "Never Have I Ever"
-WIDTH, HEIGHT = 390, 844
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
+
+
+def from_build(name):
+    """A value ctest passes from the build's own settings."""
+    value = os.environ.get(name)
+    if not value:
+        sys.exit(f"{name} is not set; ctest sets it from the build (tests/app/CMakeLists.txt)")
+    return value
+
+
+def style_colour(name):
+    """A colour as Style.qml defines it, as (r, g, b)."""
+    with open(os.path.join(SOURCE_DIR, "Tovarin", "qml", "Style.qml")) as f:
+        match = re.search(rf'readonly property color {name}: "#([0-9a-fA-F]{{6}})"', f.read())
+    if not match:
+        sys.exit(f"Style.qml defines no colour {name}")
+    return tuple(bytes.fromhex(match.group(1)))
+
+
+WIDTH, HEIGHT = (int(v) for v in from_build("TOVARIN_WINDOW_SIZE").split("x"))
+APP_ID = from_build("TOVARIN_APP_ID")
 TIMEOUT = 60.0
 LEAK_EXIT_CODE = 23
 
 # Colours the checks look for.
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
-SHEET = (0x2C, 0x2C, 0x2E)
+SHEET = style_colour("sheetBackground")
 CARD_FROST = (15, 15, 15)
 
-# Where things are in the 390 x 844 window.
+# Where things are in the window at its opening size.
 PRIMARY_BUTTON = (195, 795)
 PRIMARY_BUTTON_EDGE = (40, 795)
 PAGE_DOTS = [(178, 731), (195, 731), (212, 731)]
