@@ -3,7 +3,6 @@
 //
 // With no arguments it runs each part in a child of its own and prints "name value" lines: the
 // frame costs under callgrind, counted on the UI thread only, the rest at full speed.
-#include "CardSpring.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
@@ -13,6 +12,7 @@
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "Services.h"
+#include "SpringValue.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
 
