@@ -1,6 +1,7 @@
 #include "CardSpring.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 constexpr double twoPi = 2.0 * std::numbers::pi;

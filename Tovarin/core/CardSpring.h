@@ -1,7 +1,5 @@
 #pragma once
 
-#include <numbers>
-
 // A damped spring of unit mass, evaluated in closed form rather than stepped, so that its
 // position at any time is exact and independent of the frame rate. A new target taken mid-flight
 // starts from the current position and velocity, so the motion stays smooth.
