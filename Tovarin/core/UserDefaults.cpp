@@ -47,6 +47,11 @@ void UserDefaults::setDate(const QString &key, const QDateTime &value)
     setObject(key, QVariant(normalizedDate(value)));
 }
 
+void UserDefaults::setString(const QString &key, const QString &value)
+{
+    setObject(key, QVariant(value));
+}
+
 void UserDefaults::setStringList(const QString &key, const QStringList &value)
 {
     QVariantList list;

@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
         store.setDate(u"dateLate"_s, utc(9999, 12, 31, 23, 59, 59));
         store.setDate(u"date1969"_s, utc(1969, 7, 20, 20, 17, 40));
         store.setDate(u"date2100"_s, utc(2100, 2, 28, 12));
-        store.setObject(u"text"_s, u"Never have I ever kissed someone new on New Year’s 😉 & <b>"_s);
+        store.setString(u"text"_s, u"Never have I ever kissed someone new on New Year’s 😉 & <b>"_s);
         store.setStringList(u"list"_s, { u"slow‑danced"_s, u""_s, u"‘quoted’"_s });
         return store.sync() ? 0 : 1;
     }
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         PlistUserDefaults store(file);
         for (qint64 n = store.integer(u"n"_s) + 1;; ++n) {
             store.setInteger(u"n"_s, n);
-            store.setObject(u"s"_s, QString::number(n));
+            store.setString(u"s"_s, QString::number(n));
             store.setStringList(u"list"_s, QStringList(int(n % 50) + 1, QString::number(n)));
             if (!store.sync())
                 return 1;
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
         bool saved = false;
         for (qint64 n = store.integer(u"n"_s) + 1, last = n + count; n < last; ++n) {
             store.setInteger(u"n"_s, n);
-            store.setObject(u"s"_s, QString::number(n));
+            store.setString(u"s"_s, QString::number(n));
             store.setStringList(u"list"_s, QStringList(int(n % 50) + 1, QString::number(n)));
             saved = store.sync();
             if (store.integer(u"n"_s) != n || store.object(u"s"_s) != QString::number(n))

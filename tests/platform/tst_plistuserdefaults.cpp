@@ -127,7 +127,7 @@ private slots:
             store->setBool(u"b"_s, true);
             store->setInteger(u"i"_s, std::numeric_limits<qint64>::min());
             store->setDate(u"d"_s, when);
-            store->setObject(u"s"_s, u"‘hi’"_s);
+            store->setString(u"s"_s, u"‘hi’"_s);
             store->setStringList(u"l"_s, { u"x"_s, u"x"_s });
             // Visible before anything reaches the disk.
             QVERIFY(!QFile::exists(path()));
@@ -299,7 +299,7 @@ private slots:
         {
             auto first = open();
             first->setInteger(u"review_questionCount"_s, 1);
-            first->setObject(u"padding"_s, QString(200, u'p'));
+            first->setString(u"padding"_s, QString(200, u'p'));
             QVERIFY(first->sync());
         }
         const QByteArray old = readAll(path());
