@@ -602,7 +602,7 @@ int runAll()
 
     const QString valgrind = QStandardPaths::findExecutable(u"valgrind"_s);
     if (valgrind.isEmpty()) {
-        QTextStream(stderr) << "valgrind is missing; run scripts/install-deps\n";
+        QTextStream(stderr) << "valgrind is missing; run scripts/install-deps --test\n";
         return 1;
     }
     QTemporaryDir dumps;
