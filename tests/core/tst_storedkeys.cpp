@@ -1,6 +1,5 @@
 #include "StoredKeys.h"
 
-#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
