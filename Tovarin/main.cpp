@@ -38,9 +38,10 @@ int main(int argc, char *argv[])
     if (translator.load(
             QLocale(), QStringLiteral("tovarin"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&translator);
-    // The window manager shows this beside the window's own title unless they are the same.
+    // The window manager shows this beside the window's own title unless they are the same. The
+    // game's name has a context of its own, "Tovarin", wherever it is shown.
     QGuiApplication::setApplicationDisplayName(
-        QCoreApplication::translate("Main", "Never Have I Ever"));
+        QCoreApplication::translate("Tovarin", "Never Have I Ever"));
 
     // The platform's services, as a desktop or a Linux phone provides them.
     PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());

@@ -3,7 +3,6 @@
 //
 // With no arguments it runs each part in a child of its own and prints "name value" lines: the
 // frame costs under callgrind, counted on the UI thread only, the rest at full speed.
-#include "CardSpring.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
@@ -13,6 +12,7 @@
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "Services.h"
+#include "SpringValue.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
 
@@ -241,7 +241,7 @@ public:
 
         Fonts::load();
         m_window = std::make_unique<FrameWindow>();
-        m_window->resize(390, 844);
+        m_window->resize(Game::windowSize());
         m_window->setColor(Qt::black);
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(u":/"_s);
@@ -602,7 +602,7 @@ int runAll()
 
     const QString valgrind = QStandardPaths::findExecutable(u"valgrind"_s);
     if (valgrind.isEmpty()) {
-        QTextStream(stderr) << "valgrind is missing; run scripts/install-deps\n";
+        QTextStream(stderr) << "valgrind is missing; run scripts/install-deps --test\n";
         return 1;
     }
     QTemporaryDir dumps;

@@ -2,37 +2,18 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>Main</name>
-    <message>
-        <source>Never Have I Ever</source>
-        <translation>Ich hab noch nie</translation>
-    </message>
-</context>
-<context>
     <name>OnboardingView</name>
     <message>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
     <message>
-        <source>Flirty Starters</source>
-        <translation>Flirtige Einstiege</translation>
-    </message>
-    <message>
         <source>Cheeky ice‑breakers with a bite 😉</source>
         <translation>Freche Eisbrecher mit Biss 😉</translation>
     </message>
     <message>
-        <source>Date Night</source>
-        <translation>Date‑Abend</translation>
-    </message>
-    <message>
         <source>Romantic prompts for sweet moments ❤️</source>
         <translation>Romantische Fragen für süße Momente ❤️</translation>
-    </message>
-    <message>
-        <source>Texting &amp; DMs</source>
-        <translation>Texte &amp; DMs</translation>
     </message>
     <message>
         <source>Crush texts, emojis, and late‑night chats 📱</source>
@@ -173,6 +154,9 @@
         <source>Themes</source>
         <translation>Themen</translation>
     </message>
+</context>
+<context>
+    <name>Tovarin</name>
     <message>
         <source>Never Have I Ever</source>
         <translation>Ich hab noch nie</translation>

@@ -2,37 +2,18 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
-    <name>Main</name>
-    <message>
-        <source>Never Have I Ever</source>
-        <translation>Yo nunca</translation>
-    </message>
-</context>
-<context>
     <name>OnboardingView</name>
     <message>
         <source>Page %1 of %2</source>
         <translation>Página %1 de %2</translation>
     </message>
     <message>
-        <source>Flirty Starters</source>
-        <translation>Para ligar</translation>
-    </message>
-    <message>
         <source>Cheeky ice‑breakers with a bite 😉</source>
         <translation>Rompehielos atrevidos con chispa 😉</translation>
     </message>
     <message>
-        <source>Date Night</source>
-        <translation>Noche de cita</translation>
-    </message>
-    <message>
         <source>Romantic prompts for sweet moments ❤️</source>
         <translation>Preguntas románticas para momentos dulces ❤️</translation>
-    </message>
-    <message>
-        <source>Texting &amp; DMs</source>
-        <translation>Mensajes y DM</translation>
     </message>
     <message>
         <source>Crush texts, emojis, and late‑night chats 📱</source>
@@ -173,6 +154,9 @@
         <source>Themes</source>
         <translation>Temas</translation>
     </message>
+</context>
+<context>
+    <name>Tovarin</name>
     <message>
         <source>Never Have I Ever</source>
         <translation>Yo nunca</translation>

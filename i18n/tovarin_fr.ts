@@ -2,37 +2,18 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
-    <name>Main</name>
-    <message>
-        <source>Never Have I Ever</source>
-        <translation>Je n’ai jamais</translation>
-    </message>
-</context>
-<context>
     <name>OnboardingView</name>
     <message>
         <source>Page %1 of %2</source>
         <translation>Page %1 sur %2</translation>
     </message>
     <message>
-        <source>Flirty Starters</source>
-        <translation>Premiers flirts</translation>
-    </message>
-    <message>
         <source>Cheeky ice‑breakers with a bite 😉</source>
         <translation>Des brise‑glace coquins qui piquent 😉</translation>
     </message>
     <message>
-        <source>Date Night</source>
-        <translation>Soirée en amoureux</translation>
-    </message>
-    <message>
         <source>Romantic prompts for sweet moments ❤️</source>
         <translation>Des questions romantiques pour des moments tendres ❤️</translation>
-    </message>
-    <message>
-        <source>Texting &amp; DMs</source>
-        <translation>Textos &amp; DM</translation>
     </message>
     <message>
         <source>Crush texts, emojis, and late‑night chats 📱</source>
@@ -173,6 +154,9 @@
         <source>Themes</source>
         <translation>Thèmes</translation>
     </message>
+</context>
+<context>
+    <name>Tovarin</name>
     <message>
         <source>Never Have I Ever</source>
         <translation>Je n’ai jamais</translation>

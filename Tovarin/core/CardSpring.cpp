@@ -1,6 +1,7 @@
 #include "CardSpring.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 constexpr double twoPi = 2.0 * std::numbers::pi;
@@ -102,84 +103,4 @@ void Spring::state(double dt, double *offset, double *speed) const
 Spring cardSpring()
 {
     return Spring::fromResponse(0.6, 0.8);
-}
-
-SpringValue::SpringValue(QObject *parent)
-    : QObject(parent)
-    , m_spring(cardSpring())
-{ }
-
-void SpringValue::setTarget(double target)
-{
-    if (!m_hasTarget) {
-        m_hasTarget = true;
-        snapTo(target);
-        return;
-    }
-    if (target == m_spring.target())
-        return;
-    m_spring.setTarget(target, m_time);
-    emit targetChanged();
-    setRunning(true);
-}
-
-void SpringValue::setResponse(double response)
-{
-    if (response <= 0.0 || response == m_response)
-        return;
-    m_response = response;
-    rebuild();
-}
-
-void SpringValue::setDampingFraction(double fraction)
-{
-    if (fraction < 0.0 || fraction == m_dampingFraction)
-        return;
-    m_dampingFraction = fraction;
-    rebuild();
-}
-
-void SpringValue::rebuild()
-{
-    const double target = m_spring.target();
-    m_spring = Spring::fromResponse(m_response, m_dampingFraction);
-    m_spring.reset(m_value, m_time);
-    m_spring.setTarget(target, m_time);
-    emit springChanged();
-}
-
-void SpringValue::advance(double seconds)
-{
-    if (!m_running)
-        return;
-    m_time += seconds;
-    const double value = m_spring.isSettled(m_time) ? m_spring.target() : m_spring.position(m_time);
-    if (value != m_value) {
-        m_value = value;
-        emit valueChanged();
-    }
-    if (m_spring.isSettled(m_time))
-        setRunning(false);
-}
-
-void SpringValue::snapTo(double value)
-{
-    m_hasTarget = true;
-    const bool targetMoved = m_spring.target() != value;
-    m_spring.reset(value, m_time);
-    if (m_value != value) {
-        m_value = value;
-        emit valueChanged();
-    }
-    if (targetMoved)
-        emit targetChanged();
-    setRunning(false);
-}
-
-void SpringValue::setRunning(bool running)
-{
-    if (m_running == running)
-        return;
-    m_running = running;
-    emit runningChanged();
 }

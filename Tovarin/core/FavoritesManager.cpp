@@ -1,6 +1,5 @@
 #include "FavoritesManager.h"
 
-#include "Services.h"
 #include "StoredKeys.h"
 #include "UserDefaults.h"
 
@@ -10,10 +9,6 @@ FavoritesManager::FavoritesManager(UserDefaults &defaults, QObject *parent)
 {
     loadFavorites();
 }
-
-FavoritesManager::FavoritesManager(QObject *parent)
-    : FavoritesManager(Services::defaults(), parent)
-{ }
 
 QString FavoritesManager::favoritesKey()
 {

@@ -17,8 +17,6 @@ class FavoritesManager : public QObject
 
 public:
     explicit FavoritesManager(UserDefaults &defaults, QObject *parent = nullptr);
-    // On the app's store.
-    explicit FavoritesManager(QObject *parent = nullptr);
 
     [[nodiscard]] const QSet<QString> &favoriteQuestions() const { return m_favoriteQuestions; }
     [[nodiscard]] QStringList favoriteQuestionList() const;

@@ -25,17 +25,17 @@ QList<int> OnboardingPage::gradientValues() const
 QList<OnboardingPage> OnboardingPage::builtIn()
 {
     return {
-        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Flirty Starters")),
+        { QStringLiteral(QT_TRANSLATE_NOOP("Theme", "Flirty Starters")),
             QStringLiteral(
                 QT_TRANSLATE_NOOP("OnboardingView", "Cheeky ice‑breakers with a bite 😉")),
             u"Never have I ever turned a dare into a long kiss"_s,
             { NamedColor::Pink, NamedColor::Purple } },
-        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Date Night")),
+        { QStringLiteral(QT_TRANSLATE_NOOP("Theme", "Date Night")),
             QStringLiteral(
                 QT_TRANSLATE_NOOP("OnboardingView", "Romantic prompts for sweet moments ❤️")),
             u"Never have I ever held hands under the table"_s,
             { NamedColor::Red, NamedColor::Pink } },
-        { QStringLiteral(QT_TRANSLATE_NOOP("OnboardingView", "Texting & DMs")),
+        { QStringLiteral(QT_TRANSLATE_NOOP("Theme", "Texting & DMs")),
             QStringLiteral(
                 QT_TRANSLATE_NOOP("OnboardingView", "Crush texts, emojis, and late‑night chats 📱")),
             u"Never have I ever stayed up texting until 3am"_s,

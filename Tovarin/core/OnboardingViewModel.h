@@ -20,8 +20,10 @@ class OnboardingPage
     Q_PROPERTY(QList<int> gradient READ gradientValues CONSTANT)
 
 public:
-    QString title; // translation key
-    QString subtitle; // translation key
+    // Translation keys: the title is a theme's name, in the themes' context "Theme"; the subtitle
+    // is in "OnboardingView".
+    QString title;
+    QString subtitle;
     QString sampleQuestion; // shown as written, never translated
     QList<NamedColor::Value> gradient; // top to bottom
 

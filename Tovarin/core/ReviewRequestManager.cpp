@@ -1,5 +1,6 @@
 #include "ReviewRequestManager.h"
 
+#include "Calendar.h"
 #include "Clock.h"
 #include "Scenes.h"
 #include "Services.h"

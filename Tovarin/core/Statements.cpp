@@ -1,7 +1,5 @@
 #include "Statements.h"
 
-// The decks' statements are constant data: the catalogue points at these arrays and never copies
-// them.
 namespace {
 
 constexpr QStringView flirtyStarters[] = {
@@ -226,28 +224,13 @@ constexpr QStringView travelCrushes[] = {
 
 namespace Statements {
 
-std::span<const QStringView> deck(int index)
-{
-    switch (index) {
-    case 0:
-        return flirtyStarters;
-    case 1:
-        return dateNight;
-    case 2:
-        return textingAndDms;
-    case 3:
-        return partyAndPublic;
-    case 4:
-        return firstKissesAndFirsts;
-    case 5:
-        return togetherTime;
-    case 6:
-        return confessions;
-    case 7:
-        return travelCrushes;
-    default:
-        return {};
-    }
-}
+const std::span<const QStringView> flirtyStarters = ::flirtyStarters;
+const std::span<const QStringView> dateNight = ::dateNight;
+const std::span<const QStringView> textingAndDms = ::textingAndDms;
+const std::span<const QStringView> partyAndPublic = ::partyAndPublic;
+const std::span<const QStringView> firstKissesAndFirsts = ::firstKissesAndFirsts;
+const std::span<const QStringView> togetherTime = ::togetherTime;
+const std::span<const QStringView> confessions = ::confessions;
+const std::span<const QStringView> travelCrushes = ::travelCrushes;
 
 } // namespace Statements

@@ -4,9 +4,17 @@
 
 #include <span>
 
+// Each deck's statements: constant data, which the catalogue points at and never copies. The
+// catalogue (Theme.cpp) puts them in order.
 namespace Statements {
 
-// The statements of the deck at this place in the catalogue; empty for any other index.
-[[nodiscard]] std::span<const QStringView> deck(int index);
+extern const std::span<const QStringView> flirtyStarters;
+extern const std::span<const QStringView> dateNight;
+extern const std::span<const QStringView> textingAndDms;
+extern const std::span<const QStringView> partyAndPublic;
+extern const std::span<const QStringView> firstKissesAndFirsts;
+extern const std::span<const QStringView> togetherTime;
+extern const std::span<const QStringView> confessions;
+extern const std::span<const QStringView> travelCrushes;
 
 } // namespace Statements

@@ -32,6 +32,7 @@ public:
     void setInteger(const QString &key, qint64 value);
     // Stored to the whole second, as the file format keeps it.
     void setDate(const QString &key, const QDateTime &value);
+    // No game key is a plain string; the store's format tests write them as other programs do.
     void setString(const QString &key, const QString &value);
     void setStringList(const QString &key, const QStringList &value);
 

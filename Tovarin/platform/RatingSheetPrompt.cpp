@@ -12,9 +12,8 @@ QUrl RatingSheetPrompt::storePage()
     return QUrl(u"appstream:"_s + QStringLiteral(TOVARIN_APP_ID));
 }
 
-void RatingSheetPrompt::requestReview(const Scene &scene)
+void RatingSheetPrompt::requestReview(const Scene &)
 {
-    m_window = scene.window;
     if (m_visible)
         return;
     m_visible = true;

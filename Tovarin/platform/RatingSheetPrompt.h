@@ -11,15 +11,14 @@ class RatingSheetPrompt : public QObject, public RatingPrompt
 {
     Q_OBJECT
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(QObject *window READ window NOTIFY visibleChanged)
 
 public:
     explicit RatingSheetPrompt(QObject *parent = nullptr);
 
+    // The game has one window, so the scene's is where the sheet shows anyway.
     void requestReview(const Scene &scene) override;
 
     [[nodiscard]] bool isVisible() const { return m_visible; }
-    [[nodiscard]] QObject *window() const { return m_window; }
     // Where a star takes the player: the app's page in the software centre.
     [[nodiscard]] static QUrl storePage();
 
@@ -35,5 +34,4 @@ signals:
 
 private:
     bool m_visible = false;
-    QPointer<QObject> m_window;
 };

@@ -4,6 +4,7 @@
 #include "TovarinApp.h"
 
 #include <QObject>
+#include <QSize>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +21,7 @@ class Game : public QObject
     Q_PROPERTY(TovarinApp *app READ app CONSTANT)
     Q_PROPERTY(RatingSheetPrompt *ratingSheet READ ratingSheet CONSTANT)
     Q_PROPERTY(QString statementLeadIn READ statementLeadIn CONSTANT)
+    Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
 
 public:
     Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent = nullptr);
@@ -32,6 +34,11 @@ public:
     [[nodiscard]] TovarinApp *app() const { return m_app; }
     [[nodiscard]] RatingSheetPrompt *ratingSheet() const { return m_ratingSheet; }
     [[nodiscard]] static QString statementLeadIn();
+    // The size the window opens at: a phone's, in logical pixels.
+    [[nodiscard]] static constexpr QSize windowSize()
+    {
+        return { TOVARIN_WINDOW_WIDTH, TOVARIN_WINDOW_HEIGHT };
+    }
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;

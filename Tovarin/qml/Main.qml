@@ -36,11 +36,11 @@ Window {
         onTriggered: window.followLaunchState()
     }
 
-    width: 390
-    height: 844
+    width: Game.windowSize.width
+    height: Game.windowSize.height
     visible: true
     color: "black"
-    title: qsTr("Never Have I Ever")
+    title: qsTranslate("Tovarin", "Never Have I Ever")
 
     // The roots come from their files with the launch state handed in; each loads when it is due.
     Loader {

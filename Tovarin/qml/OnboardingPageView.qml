@@ -68,7 +68,7 @@ Item {
                 rightPadding: 16
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: qsTranslate("OnboardingView", root.page.title)
+                text: qsTranslate("Theme", root.page.title)
                 font: Style.rounded(Style.title, Font.Bold)
                 color: "white"
             }

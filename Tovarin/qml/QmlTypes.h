@@ -2,13 +2,13 @@
 
 // The rules' types as the screens see them. The rules themselves know nothing of QML.
 
-#include "CardSpring.h"
 #include "FavoritesManager.h"
 #include "ImpactSink.h"
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
 #include "ShadowNinePatch.h"
+#include "SpringValue.h"
 #include "Theme.h"
 #include "TovarinApp.h"
 

@@ -30,7 +30,7 @@ FocusScope {
         width: Math.min(300, parent.width - 60)
         height: content.implicitHeight
         radius: 16
-        color: "#2c2c2e"
+        color: Style.sheetBackground
         Accessible.role: Accessible.Dialog
         Accessible.name: title.text
 

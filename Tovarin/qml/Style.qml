@@ -29,6 +29,8 @@ QtObject {
     // Fills and labels the screens share.
     readonly property color controlFill: Qt.rgba(style.gray.r, style.gray.g, style.gray.b, 0.3)
     readonly property color secondaryLabel: Qt.rgba(1, 1, 1, 0.8)
+    // The rating sheet's panel (the end-to-end tests find the sheet by it).
+    readonly property color sheetBackground: "#2c2c2e"
     // A plain button dims to this while it is held.
     readonly property real pressedOpacity: 0.5
 

@@ -75,7 +75,6 @@ Item {
                     id: card
                     objectName: "themeCard" + cell.index
                     width: button.width
-                    height: 96
                     theme: list.themes[cell.index]
                 }
             }
@@ -109,7 +108,7 @@ Item {
         Text {
             objectName: "navigationTitle"
             anchors.centerIn: parent
-            text: qsTr("Never Have I Ever")
+            text: qsTranslate("Tovarin", "Never Have I Ever")
             font: Style.rounded(Style.headline, Font.Bold)
             color: "white"
             Accessible.role: Accessible.Heading

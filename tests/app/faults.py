@@ -4,7 +4,7 @@ file, and a settings folder that cannot be made.
 
 Usage: faults.py <tovarin executable> [--artifacts DIR] [--only NAME ...] [--seed N]
 
-Uses e2e.py's X server, window driving and settings-file helpers; every wait is for a condition.
+Uses harness.py's X server, window driving and settings-file helpers; every wait is for a condition.
 """
 import datetime
 import os
@@ -16,11 +16,11 @@ import sys
 import tempfile
 import time
 
-# e2e.py sits beside this file; no __pycache__ left in the source tree.
+# harness.py sits beside this file; no __pycache__ left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e  # noqa: E402
-from e2e import Failure, card_centre, wait_for  # noqa: E402
+import harness  # noqa: E402
+from harness import Failure, card_centre, utc_now, wait_for  # noqa: E402
 
 COUNT = "review_questionCount"
 KILLED_LAUNCHES = 15
@@ -28,21 +28,8 @@ KILLED_LAUNCHES = 15
 COUNTER_BOX = (280, 6, 376, 46)
 
 
-def utc_now():
-    return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
-
-
 def quiet_store(s):
-    """Introduction done and every rating prompt used up, so no sheet comes over a deck."""
-    long_ago = utc_now() - datetime.timedelta(days=2)
-    return e2e.seed_store(s, {
-        "hasCompletedOnboarding": True,
-        "review_installDate": long_ago,
-        "review_lastPromptDate": long_ago,
-        "review_promptedAfterOnboarding": True,
-        "review_promptedAfterTenQuestions": True,
-        "review_promptedOnSecondDay": True,
-    })
+    return harness.seed_store(s, harness.quiet_values())
 
 
 def read_store(path):
@@ -64,14 +51,14 @@ def read_store(path):
 
 def counter(shot):
     x0, y0, x1, y1 = COUNTER_BOX
-    return b"".join(shot.data[(y * e2e.WIDTH + x0) * 3:(y * e2e.WIDTH + x1) * 3]
+    return b"".join(shot.data[(y * harness.WIDTH + x0) * 3:(y * harness.WIDTH + x1) * 3]
                     for y in range(y0, y1))
 
 
 def open_first_kisses(app):
-    app.settle(e2e.on_theme_list, "the theme list")
-    app.click(card_centre(e2e.FIRST_KISSES))
-    return app.settle(lambda sh: e2e.on_purple_deck(sh) and e2e.next_alone(sh),
+    app.settle(harness.on_theme_list, "the theme list")
+    app.click(card_centre(harness.FIRST_KISSES))
+    return app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh),
                       "the purple deck on its first card")
 
 
@@ -93,9 +80,9 @@ def step_and_see_landing(app, shot):
 
 
 def windows_on(screen):
-    result = subprocess.run(["xdotool", "search", "--name", f"^{e2e.TITLE}$"],
+    result = subprocess.run(["xdotool", "search", "--name", f"^{harness.TITLE}$"],
                             env=dict(os.environ, DISPLAY=screen.display), capture_output=True,
-                            timeout=e2e.TIMEOUT)
+                            timeout=harness.TIMEOUT)
     return result.stdout.split()
 
 
@@ -133,7 +120,7 @@ def scenario_sigterm_mid_deck(s):
     app.x("key", "--window", app.window, "--delay", "30", *["Right"] * 5)
     count += 5
     shot = app.wait_still("the deck after a burst of five steps",
-                          lambda sh: e2e.on_purple_deck(sh) and e2e.previous_shown(sh))
+                          lambda sh: harness.on_purple_deck(sh) and harness.previous_shown(sh))
 
     # One more, and SIGTERM as soon as it shows: well inside the quarter second a change may
     # wait in memory, so only the write at quit can put it on disk.
@@ -164,8 +151,8 @@ def scenario_sigkill_during_play(s, seed):
     path = os.path.join(folder, "defaults.plist")
     lock = path + ".lock"
     screen = s.new_screen()
-    # One launch finds a lock with nothing in it, as a kill between creating the lock and writing
-    # its owner leaves it: only its age tells it is stale.
+    # One launch finds a lock file already there, as a kill leaves it: the lock is flock's and went
+    # with its holder, so the file alone must not hold a save up.
     planted_at = rng.randrange(1, KILLED_LAUNCHES)
     count = 0
     locks_left = 0
@@ -250,15 +237,15 @@ def scenario_two_instances(s):
         "review_promptedOnSecondDay": True,
         "laterVersion_unknownKey": "kept",
     }
-    config_home = e2e.seed_store(s, seeded)
+    config_home = harness.seed_store(s, seeded)
 
     # B goes through the introduction while A is not there yet; A then starts on the list.
     b = s.launch(config_home, "copy-b")
-    e2e.complete_introduction(s, b)
+    harness.complete_introduction(s, b)
     b.wait_store(lambda d: d.get("hasCompletedOnboarding") is True, "B's finished introduction")
     a = s.launch(config_home, "copy-a")
     shot = a.first_frame("the second copy's start")
-    if not s.check(e2e.on_theme_list(shot), "the second copy does not start on the theme list "
+    if not s.check(harness.on_theme_list(shot), "the second copy does not start on the theme list "
                    "after the first finished the introduction"):
         s.keep_evidence(a, "copy-a-start")
     open_first_kisses(a)
@@ -278,14 +265,14 @@ def scenario_two_instances(s):
     # A's tenth question brings up the rating sheet in A alone: A writes keys B never had.
     while totals["A"] < 10:
         step("A")
-    a.wait_screen(e2e.sheet_shown, "the rating sheet in A after ten questions")
+    a.wait_screen(harness.sheet_shown, "the rating sheet in A after ten questions")
     prompted = a.wait_store(lambda d: d.get("review_promptedAfterTenQuestions") is True,
                             "A's prompt after ten questions")
     a_prompt_date = prompted.get("review_lastPromptDate")
     s.check(isinstance(a_prompt_date, datetime.datetime) and a_prompt_date > long_ago,
             f"A's prompt did not move review_lastPromptDate: {a_prompt_date!r}")
     a.key("Escape")
-    a.settle(lambda sh: not e2e.sheet_shown(sh) and e2e.on_purple_deck(sh),
+    a.settle(lambda sh: not harness.sheet_shown(sh) and harness.on_purple_deck(sh),
              "A's deck after Escape on the sheet")
 
     # B, which read the old prompt date at launch, steps on; its writes must keep A's keys.
@@ -298,7 +285,7 @@ def scenario_two_instances(s):
             f"B's write put review_lastPromptDate back to {stored.get('review_lastPromptDate')}"
             f" from A's {a_prompt_date}")
     b_shot = b.wait_still("B's deck after its steps")
-    s.check(not e2e.sheet_shown(b_shot), "B, below ten questions, showed a rating sheet")
+    s.check(not harness.sheet_shown(b_shot), "B, below ten questions, showed a rating sheet")
 
     # A steps last, so A's total is what the file must end with. Its last step is still in
     # memory when both copies get SIGTERM together.
@@ -349,11 +336,11 @@ def scenario_unusable_folder(s):
     cache_home = tempfile.mkdtemp(prefix="cache-", dir=s.workdir)
     app = s.launch(config_home, "unusable",
                    env_overrides={"HOME": home, "XDG_CACHE_HOME": cache_home})
-    e2e.complete_introduction(s, app)
-    app.wait_screen(e2e.sheet_shown, "the rating sheet after the introduction")
+    harness.complete_introduction(s, app)
+    app.wait_screen(harness.sheet_shown, "the rating sheet after the introduction")
     wait_for(lambda: "cannot save settings" in app.stderr_text(), "a line on stderr about saving")
     first_report = time.monotonic()
-    e2e.close_sheet_with_not_now(s, app)
+    harness.close_sheet_with_not_now(s, app)
 
     # Keep playing through a few of the app's retries, seeing each step land on screen.
     shot = open_first_kisses(app)
@@ -361,12 +348,12 @@ def scenario_unusable_folder(s):
     while steps < 3 or (time.monotonic() - first_report < 6.0 and steps < 15):
         shot = step_and_see_landing(app, shot)
         steps += 1
-        if not s.check(e2e.on_purple_deck(shot) and e2e.previous_shown(shot),
+        if not s.check(harness.on_purple_deck(shot) and harness.previous_shown(shot),
                        f"the deck is not shown after step {steps}"):
             s.keep_evidence(app, "unusable-deck")
             break
     app.key("Escape")
-    app.settle(e2e.on_theme_list, "the theme list after Escape")
+    app.settle(harness.on_theme_list, "the theme list after Escape")
 
     code = app.terminate()
     s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
@@ -390,10 +377,10 @@ def scenario_unusable_folder(s):
 
 
 def main():
-    args = e2e.parse_arguments(lambda parser: parser.add_argument(
+    args = harness.parse_arguments(lambda parser: parser.add_argument(
         "--seed", type=int, help="for the kill moments; a new one each run unless given"))
     seed = args.seed if args.seed is not None else random.randrange(1 << 32)
-    return e2e.run_suite(args, "faults", lambda root: [
+    return harness.run_suite(args, "faults", lambda root: [
         ("sigterm-mid-deck", scenario_sigterm_mid_deck),
         ("sigkill-during-play", lambda s: scenario_sigkill_during_play(s, seed)),
         ("two-instances", scenario_two_instances),

@@ -4,24 +4,20 @@ on a session bus of the test's own, and dbus-monitor watching what reaches it.
 
 Usage: haptics.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
 
-Uses e2e.py's X server, window driving and settings helpers; every wait is for a condition.
+Uses harness.py's X server, window driving, settings helpers and session bus; every wait is for a
+condition.
 """
-import datetime
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
-# e2e.py sits beside this file; no __pycache__ left in the source tree.
+# harness.py sits beside this file; no __pycache__ left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e  # noqa: E402
-from e2e import TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
+import harness  # noqa: E402
+from harness import APP_ID, FIRST_KISSES, TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
 
-APP_ID = "app.tovarin.Tovarin"
-FIRST_KISSES = 4
 # A theme card's tap is a soft impact; the sink plays it as the daemon's lighter input event.
 CARD_EVENT = "button-released"
 FEEDBACK = ["org.sigxcpu.Feedback", "/org/sigxcpu/Feedback", "org.sigxcpu.Feedback"]
@@ -31,37 +27,14 @@ DAEMON_THERE = "feedback daemon on the session bus; impacts play on it"
 NO_DAEMON = "no feedback daemon on the session bus; impacts are silent"
 NO_BUS = "no session bus; impacts are silent"
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
+class Bus(harness.SessionBus):
+    """The test's own session bus with a monitor on it, and feedbackd if asked for."""
 
-class Bus:
-    """A session bus with no service files (nothing starts on demand), a monitor on it, and
-    feedbackd if asked for."""
+    TOOLS = harness.SessionBus.TOOLS + ("dbus-monitor", "gdbus", "/usr/libexec/feedbackd")
 
     def __init__(self, workdir, with_daemon):
-        self.workdir = workdir
-        self.procs = []
-        folder = tempfile.mkdtemp(prefix="bus-", dir=workdir)
-        config = os.path.join(folder, "bus.conf")
-        with open(config, "w") as f:
-            f.write(BUS_CONFIG.format(folder=folder))
-        self.bus = self.start(["dbus-daemon", "--nofork", "--print-address=1",
-                               f"--config-file={config}"], "bus", stdout=subprocess.PIPE)
-        self.address = self.bus.stdout.readline().decode().strip()
-        if not self.address:
-            raise Failure("dbus-daemon printed no address")
+        super().__init__(workdir)
         self.monitor_path = os.path.join(workdir, "monitor.log")
         self.start(["dbus-monitor", "--address", self.address, "--monitor",
                     f"type='method_call',interface='{FEEDBACK[2]}'"], "monitor",
@@ -71,8 +44,7 @@ class Bus:
                  "dbus-monitor to watch the bus")
         self.daemon_log = os.path.join(workdir, "feedbackd.log")
         if with_daemon:
-            env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address,
-                       GSETTINGS_BACKEND="memory", G_MESSAGES_DEBUG="all")
+            env = self.env(GSETTINGS_BACKEND="memory", G_MESSAGES_DEBUG="all")
             daemon = self.start(["/usr/libexec/feedbackd"], "feedbackd", env=env,
                                 stdout=open(self.daemon_log, "wb"), stderr=subprocess.STDOUT)
 
@@ -81,12 +53,6 @@ class Bus:
                     raise Failure(f"feedbackd exited with code {daemon.returncode}")
                 return "was acquired" in self.daemon_text()
             wait_for(acquired, "feedbackd to take its name on the bus")
-
-    def start(self, command, name, **kwargs):
-        kwargs.setdefault("stderr", open(os.path.join(self.workdir, f"{name}.stderr"), "wb"))
-        proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, **kwargs)
-        self.procs.append(proc)
-        return proc
 
     def daemon_text(self):
         try:
@@ -132,32 +98,13 @@ class Bus:
         upto = next(i for i, call in enumerate(calls) if call[0] == name)
         return [call for call in calls[:upto] if call[1] != "marker"]
 
-    def close(self):
-        for proc in reversed(self.procs):
-            e2e.stop(proc)
-
-
-def quiet_values():
-    """Introduction done and every rating prompt used up, so nothing comes over the deck."""
-    long_ago = datetime.datetime.now(datetime.timezone.utc).replace(
-        tzinfo=None, microsecond=0) - datetime.timedelta(days=2)
-    return {
-        "hasCompletedOnboarding": True,
-        "review_installDate": long_ago,
-        "review_lastPromptDate": long_ago,
-        "review_promptedAfterOnboarding": True,
-        "review_promptedAfterTenQuestions": True,
-        "review_promptedOnSecondDay": True,
-    }
-
-
 def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
     """Launches the game, waits for the sink to say where impacts go, taps the first-kisses card
     and steps once, and returns the game's calls that reached the bus by then."""
-    values = quiet_values()
+    values = harness.quiet_values()
     if haptics_enabled is not None:
         values["hapticsEnabled"] = haptics_enabled
-    config_home = e2e.seed_store(s, values)
+    config_home = harness.seed_store(s, values)
     bus = Bus(s.workdir, with_daemon=bus_kind == "daemon") if bus_kind != "none" else None
     if bus:
         s.screens.append(bus)
@@ -166,9 +113,9 @@ def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
         "DBUS_SESSION_BUS_ADDRESS": address, "QT_LOGGING_RULES": "tovarin.haptics.debug=true"})
     wait_for(lambda: app.alive() and expected_line in app.stderr_text(),
              f"the game to say \"{expected_line}\"")
-    app.settle(e2e.on_theme_list, "the theme list")
+    app.settle(harness.on_theme_list, "the theme list")
     app.click(card_centre(FIRST_KISSES))
-    app.settle(lambda sh: e2e.on_purple_deck(sh) and e2e.next_alone(sh), "the purple deck")
+    app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh), "the purple deck")
     calls = bus.calls_up_to_now("after-the-tap") if bus else []
     # The game plays on: a step lands and counts.
     app.key("Right")
@@ -203,21 +150,13 @@ def scenario_no_bus(s):
     tap_a_card(s, "none", None, NO_BUS)
 
 
-def tools_missing():
-    missing = [tool for tool in ("dbus-daemon", "dbus-monitor", "gdbus", "/usr/libexec/feedbackd")
-               if not shutil.which(tool)]
-    for tool in missing:
-        print(f"{tool} is not installed", file=sys.stderr)
-    return bool(missing) or e2e.tools_missing()
-
-
 def main():
-    return e2e.run_suite(e2e.parse_arguments(), "haptics", lambda root: [
+    return harness.run_suite(harness.parse_arguments(), "haptics", lambda root: [
         ("tap-plays", scenario_tap_plays),
         ("haptics-off", scenario_haptics_off),
         ("no-daemon", scenario_no_daemon),
         ("no-bus", scenario_no_bus),
-    ], missing=tools_missing)
+    ], tools=harness.X_TOOLS + Bus.TOOLS)
 
 
 if __name__ == "__main__":

@@ -6,22 +6,21 @@ and once on an X server's window (a seat whose pointer a player moves).
 Usage: wayland.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
 
 The screen is read through Weston's screenshooter, so what is checked is what the compositor
-shows. Uses e2e.py's waits, screen probes and settings helpers; every wait is for a condition.
+shows. Uses harness.py's waits, screen probes and settings helpers; every wait is for a condition.
 """
 import datetime
 import glob
 import os
-import plistlib
 import shutil
 import subprocess
 import sys
 import tempfile
 
-# e2e.py sits beside this file; no __pycache__ left in the source tree.
+# harness.py sits beside this file; no __pycache__ left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e  # noqa: E402
-from e2e import HEIGHT, TIMEOUT, WIDTH, Failure, wait_for  # noqa: E402
+import harness  # noqa: E402
+from harness import HEIGHT, TIMEOUT, WIDTH, Failure, utc_now, wait_for  # noqa: E402
 
 SOCKET = "wayland-tovarin"
 # Weston's own background, which shows wherever no window is mapped.
@@ -30,13 +29,9 @@ BACKGROUND = (0x22, 0x44, 0x66)
 WAYLAND_LEAKS = ["libwayland-client.so"]
 
 
-def utc_now():
-    return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
-
-
 class Compositor:
     """Weston with one output of the game's window size, no panel, and the game's window at its
-    top left: the compositor's screenshots then line up with e2e.py's probes."""
+    top left: the compositor's screenshots then line up with harness.py's probes."""
 
     def __init__(self, workdir, screen=None):
         self.workdir = workdir
@@ -97,19 +92,21 @@ class Compositor:
             shutil.rmtree(folder, ignore_errors=True)
         if len(data) != WIDTH * HEIGHT * 3:
             raise ValueError(f"screenshot has {len(data)} bytes")
-        return e2e.Shot(data)
+        return harness.Shot(data)
 
     def save_shot_to(self, folder):
         subprocess.run(["weston-screenshooter"], cwd=folder, env=self.client_env,
                        capture_output=True, timeout=TIMEOUT)
 
     def close(self):
-        e2e.stop(self.proc)
+        harness.stop(self.proc)
         self.log.close()
 
 
-class WaylandApp(e2e.App):
+class WaylandApp(harness.App):
     """One run of tovarin on a Compositor, with the environment a Wayland session gives."""
+
+    known_leaks = WAYLAND_LEAKS
 
     def __init__(self, exe, compositor, config_home, workdir, name, x_screen=None):
         self.compositor = compositor
@@ -125,9 +122,7 @@ class WaylandApp(e2e.App):
             env.pop(key, None)
         env.update(QT_QPA_PLATFORM="wayland", XDG_CONFIG_HOME=config_home, LANG="C.UTF-8",
                    QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"),
-                                                     f"exitcode={e2e.LEAK_EXIT_CODE}"]))
-        self.env = env
+        self.env = harness.with_leak_exit_code(env)
         self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.window = "wayland"
@@ -159,17 +154,6 @@ class WaylandApp(e2e.App):
                         "mousemove", str(point[0]), str(point[1]), "click", "1"],
                        env=x_env, capture_output=True, timeout=TIMEOUT, check=True)
 
-    def wait_exit(self):
-        try:
-            code = self.proc.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the app did not exit within 60 s of SIGTERM")
-        patterns = e2e.suppression_patterns() + WAYLAND_LEAKS
-        if code == e2e.LEAK_EXIT_CODE and e2e.leaks_all_suppressed(self.stderr_text(), self.maps,
-                                                                   patterns):
-            return 0
-        return code
-
 
 def launch(s, compositor, config_home, name, x_screen=None):
     app = WaylandApp(s.exe, compositor, config_home, s.workdir, name, x_screen)
@@ -192,13 +176,10 @@ def scenario_headless(s):
         "FavoriteQuestions": ["Never have I ever slow-danced in the kitchen"],
         "laterVersion_unknownKey": {"nested": [1, 2.5, b"\x00\x01"]},
     }
-    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    os.makedirs(os.path.join(config_home, "tovarin"))
-    with open(os.path.join(config_home, "tovarin", "defaults.plist"), "wb") as f:
-        plistlib.dump(values, f)
+    config_home = harness.seed_store(s, values)
 
     app = launch(s, compositor, config_home, "headless")
-    app.wait_screen(lambda sh: not_background(sh) and e2e.on_theme_list(sh),
+    app.wait_screen(lambda sh: not_background(sh) and harness.on_theme_list(sh),
                     "the theme list drawn in the mapped window")
     stored = s.clean_exit(app)
     s.check(stored == values, f"the settings changed on disk without a player: {stored}")
@@ -213,7 +194,7 @@ def scenario_first_launch(s):
     config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
     started = utc_now()
     app = launch(s, compositor, config_home, "first-launch")
-    app.wait_screen(lambda sh: not_background(sh) and e2e.on_intro_page(0)(sh),
+    app.wait_screen(lambda sh: not_background(sh) and harness.on_intro_page(0)(sh),
                     "the introduction's first page")
     stored = s.clean_exit(app)
     if stored is not None:
@@ -231,8 +212,8 @@ def scenario_seat(s):
     config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
     started = utc_now()
     app = launch(s, compositor, config_home, "seat", x_screen=screen)
-    e2e.complete_introduction(s, app)
-    app.wait_screen(e2e.sheet_shown, "the rating sheet after the introduction")
+    harness.complete_introduction(s, app)
+    app.wait_screen(harness.sheet_shown, "the rating sheet after the introduction")
     stored = s.clean_exit(app)
     if stored is not None:
         s.check(stored.get("hasCompletedOnboarding") is True,
@@ -244,20 +225,12 @@ def scenario_seat(s):
                 "the prompt after the introduction is not on disk after SIGTERM")
 
 
-def tools_missing():
-    missing = [tool for tool in ("weston", "weston-screenshooter", "convert", "Xvfb", "xdotool")
-               if not shutil.which(tool)]
-    for tool in missing:
-        print(f"{tool} is not installed", file=sys.stderr)
-    return bool(missing)
-
-
 def main():
-    return e2e.run_suite(e2e.parse_arguments(), "wayland", lambda root: [
+    return harness.run_suite(harness.parse_arguments(), "wayland", lambda root: [
         ("first-launch-headless", scenario_first_launch),
         ("headless", scenario_headless),
         ("seat", scenario_seat),
-    ], missing=tools_missing)
+    ], tools=("weston", "weston-screenshooter", "convert", "Xvfb", "xdotool"))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 #include "CardSpring.h"
+#include "SpringValue.h"
 
 #include <QSignalSpy>
 #include <QTest>

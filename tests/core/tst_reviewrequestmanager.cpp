@@ -1,3 +1,4 @@
+#include "Calendar.h"
 #include "ReviewRequestManager.h"
 #include "ReviewTriggers.h"
 #include "ServiceDoubles.h"

@@ -1,14 +1,16 @@
 #include "Theme.h"
 
-#include <QFuture>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -67,19 +69,13 @@ private slots:
 
     void concurrentFirstReadsSeeOneList()
     {
-        // Each thread reads the list; all must see the same object and the same ids.
-        QList<const QList<Theme> *> seen(8, nullptr);
-        QList<QThread *> threads;
-        for (int i = 0; i < seen.size(); ++i)
-            threads << QThread::create([&seen, i] { seen[i] = &Theme::allThemes(); });
-        for (QThread *t : threads)
-            t->start();
-        for (QThread *t : threads) {
-            QVERIFY(t->wait(QDeadlineTimer(std::chrono::minutes(1))));
-            delete t;
-        }
-        for (const auto *list : seen)
-            QCOMPARE(list, &Theme::allThemes());
+        // In a process of its own: in this one the catalogue is built already, so threads here
+        // would only read it.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { u"--race-first-reads"_s });
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
     }
 
     void catalogue_data()
@@ -269,9 +265,40 @@ private slots:
     }
 };
 
+// Threads let go at once into the first read of a catalogue nothing has built yet: all must get
+// the one list of eight. Says what it saw on stderr and returns non-zero otherwise.
+int raceFirstReads()
+{
+    QTextStream err(stderr);
+    if (Theme::catalogueBuilt()) {
+        err << "the catalogue was built before the threads started\n";
+        return 1;
+    }
+    constexpr int count = 8;
+    std::latch start(count);
+    std::array<const QList<Theme> *, count> seen {};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&start, &seen, i] {
+            start.arrive_and_wait();
+            seen[size_t(i)] = &Theme::allThemes();
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    const QSet<const QList<Theme> *> lists(seen.cbegin(), seen.cend());
+    if (lists.size() != 1 || seen[0]->size() != 8) {
+        err << lists.size() << " lists seen, the first of " << seen[0]->size() << " themes\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && QByteArrayView(argv[1]) == "--race-first-reads")
+        return raceFirstReads();
     if (argc == 2 && QByteArrayView(argv[1]) == "--print-ids") {
         QTextStream out(stdout);
         for (const Theme &theme : Theme::allThemes())

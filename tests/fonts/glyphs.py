@@ -2,8 +2,8 @@
 """Every character of every text the game shows has a glyph in the bundled face, and every emoji
 one in the bundled emoji face.
 
-Usage: glyphs.py <source dir> <lupdate> <shown_texts executable> <system emoji font>
-                 <bundled emoji face> <face file>...
+Usage: glyphs.py <source dir> <lupdate> <list of the sources lupdate scans>
+                 <shown_texts executable> <system emoji font> <bundled emoji face> <face file>...
 
 The texts come from where the game takes them, not from a second reading of the sources: the
 rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ET
 
 from fontTools.ttLib import TTFont
 
-source, lupdate, shown_texts, emoji_font, emoji_face, *faces = sys.argv[1:]
+source, lupdate, scanned, shown_texts, emoji_font, emoji_face, *faces = sys.argv[1:]
 STATEMENTS = 194
 THEMES = 8
 PAGES = 3
@@ -45,10 +45,7 @@ for page in catalogue["pages"]:
               ("sample card", page["card"])]
 
 # 2. Every translatable text of the screens and rules, as lupdate finds them today.
-scan = [os.path.join(root, name)
-        for folder in ("Tovarin/core", "Tovarin/qml", "Tovarin/platform")
-        for root, _, names in os.walk(os.path.join(source, folder))
-        for name in names if name.endswith((".cpp", ".qml"))]
+scan = ["@" + scanned]
 with tempfile.TemporaryDirectory() as work:
     ts = os.path.join(work, "scan.ts")
     subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", *scan, "-ts", ts],

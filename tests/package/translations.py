@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every localisable text has an entry in each language, and the game starts in each language.
 
-Usage: translations.py <source dir> <lupdate> <tovarin executable>
+Usage: translations.py <source dir> <lupdate> <tovarin executable> <list of the sources scanned>
 """
 import os
 import shutil
@@ -11,15 +11,12 @@ import tempfile
 import xml.etree.ElementTree as ET
 import threading
 
-source, lupdate, app = sys.argv[1:4]
+source, lupdate, app, scanned = sys.argv[1:5]
 languages = {"de": "Ich hab noch nie", "fr": "Je n’ai jamais", "es": "Yo nunca"}
 failures = []
 
 # 1. Scan the sources again into copies of the catalogues: anything new or unfinished shows.
-scan = [os.path.join(root, name)
-        for folder in ("Tovarin/core", "Tovarin/qml", "Tovarin/platform")
-        for root, _, names in os.walk(os.path.join(source, folder))
-        for name in names if name.endswith((".cpp", ".qml"))]
+scan = ["@" + scanned]
 with tempfile.TemporaryDirectory() as work:
     for lang in languages:
         ts = os.path.join(work, f"tovarin_{lang}.ts")

@@ -136,7 +136,7 @@ class TestFeedbackImpactSink : public QObject
 private slots:
     void initTestCase()
     {
-        const QString config = QFINDTESTDATA("fixtures/session-bus.conf");
+        const QString config = QFINDTESTDATA("../support/session-bus.conf");
         QVERIFY(!config.isEmpty());
         m_bus.start(u"dbus-daemon"_s,
             { u"--nofork"_s, u"--print-address=1"_s, u"--config-file"_s, config });

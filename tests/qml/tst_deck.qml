@@ -10,32 +10,13 @@ Item {
     height: 932
 
     // TestCase is never visible itself; the screens go in the item around it.
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Deck"
-        when: windowShown
-
-        Component {
-            id: stackComponent
-            NavigationStack {
-                id: stack
-                focus: true
-                initial: "qrc:/Tovarin/ThemesView.qml"
-                initialProperties: ({
-                    navigation: stack,
-                    favoritesManager: TestServices.makeApp().favoritesManager
-                })
-            }
-        }
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
 
         // The stack with the deck of theme `index` on top, the slide over, and no haptics recorded.
         function openDeck(width, index) {
-            const stack = createTemporaryObject(stackComponent, root, { width: width, height: 844 })
+            const stack = createTemporaryObject(testCase.stackComponent, root, { width: width, height: 844 })
             verify(stack)
             stack.currentItem.open(index)
             tryCompare(stack, "busy", false)
@@ -240,7 +221,7 @@ Item {
         function test_input_around_dismiss(data) {
             let stack
             if (data.at < 0) {
-                stack = createTemporaryObject(stackComponent, root, { width: 390, height: 844 })
+                stack = createTemporaryObject(testCase.stackComponent, root, { width: 390, height: 844 })
                 stack.currentItem.open(0)
                 verify(stack.busy)
                 // Halfway in, well within the window.

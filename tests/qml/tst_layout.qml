@@ -8,17 +8,9 @@ import TestSupport
 Item {
     id: root
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Layout"
-        when: windowShown
-
-        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
 
         // Sizes, with the column each gets and what follows from it: the deck's card (at most
         // 360, 20 in from each side of the column) and step row, and the introduction's button.

@@ -8,19 +8,11 @@ import TestSupport
 Item {
     id: root
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Main"
-        when: windowShown
 
         // The file itself, as the app loads it.
-        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
-
         function makeWindow(app) {
             const window = createTemporaryObject(testCase.mainComponent, root,
                                                  { app: app, ratingSheet: TestServices.makeRatingSheet() })

@@ -11,19 +11,13 @@ Item {
     height: 844
 
     // TestCase is never visible itself; the screens go in the item around it.
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Onboarding"
-        when: windowShown
 
         Component {
             id: onboardingComponent
             OnboardingView {}
-        }
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
         }
 
         function makeView() {

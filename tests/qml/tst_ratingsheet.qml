@@ -11,10 +11,9 @@ Item {
     height: 844
 
     // TestCase is never visible itself; the screens go in the item around it.
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "RatingSheet"
-        when: windowShown
 
         Component {
             id: sceneComponent
@@ -45,11 +44,6 @@ Item {
         SignalSpy {
             id: underSpy
             signalName: "tapped"
-        }
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
         }
 
         function makeScene() {

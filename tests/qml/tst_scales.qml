@@ -9,20 +9,13 @@ import TestSupport
 Item {
     id: root
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Scales"
-        when: windowShown
 
-        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
         readonly property var screenOfRatio: ({ 1: "r100", 1.25: "r125", 1.5: "r150", 2: "r200", 3: "r300" })
         // Colours around the card at 1×, per screen, made once.
         property var reference: ({})
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
 
         function screenNamed(name) {
             for (let i = 0; i < Qt.application.screens.length; ++i) {

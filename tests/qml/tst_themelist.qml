@@ -11,36 +11,17 @@ Item {
     height: 932
 
     // TestCase is never visible itself; the screens go in the item around it.
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "ThemeList"
-        when: windowShown
 
         readonly property var names: [
             "Flirty Starters", "Date Night", "Texting & DMs", "Party & Public",
             "First Kisses & Firsts", "Together Time", "Confessions", "Travel Crushes"
         ]
 
-        Component {
-            id: stackComponent
-            NavigationStack {
-                id: stack
-                focus: true
-                initial: "qrc:/Tovarin/ThemesView.qml"
-                initialProperties: ({
-                    navigation: stack,
-                    favoritesManager: TestServices.makeApp().favoritesManager
-                })
-            }
-        }
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
-
         function makeStack(width, windowActive) {
-            const stack = createTemporaryObject(stackComponent, root,
+            const stack = createTemporaryObject(testCase.stackComponent, root,
                                                 { width: width, height: 844, windowActive: windowActive })
             verify(stack)
             return stack

@@ -10,20 +10,9 @@ Item {
     width: 390
     height: 844
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Touch"
-        when: windowShown
-
-        Component {
-            id: stackComponent
-            NavigationStack {
-                id: stack
-                focus: true
-                initial: "qrc:/Tovarin/ThemesView.qml"
-                initialProperties: ({ favoritesManager: TestServices.makeApp().favoritesManager })
-            }
-        }
 
         Component {
             id: onboardingComponent
@@ -33,11 +22,6 @@ Item {
         Component {
             id: sheetComponent
             RatingSheet {}
-        }
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
         }
 
         function centre(item) {
@@ -64,7 +48,7 @@ Item {
         }
 
         function openDeck(index) {
-            const stack = createTemporaryObject(stackComponent, root, { width: root.width, height: root.height })
+            const stack = createTemporaryObject(testCase.stackComponent, root, { width: root.width, height: root.height })
             verify(stack)
             const list = findChild(stack.currentItem, "themeList")
             list.positionViewAtIndex(index, ListView.Contain)
@@ -83,7 +67,7 @@ Item {
         }
 
         function test_theme_card(data) {
-            const stack = createTemporaryObject(stackComponent, root, { width: root.width, height: root.height })
+            const stack = createTemporaryObject(testCase.stackComponent, root, { width: root.width, height: root.height })
             const list = findChild(stack.currentItem, "themeList")
             list.positionViewAtIndex(data.index, ListView.Contain)
             tap(findChild(list.itemAtIndex(data.index), "themeCard" + data.index))

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "Calendar.h"
 
 qint64 Calendar::wholeDays(const QDateTime &from, const QDateTime &to, const QTimeZone &zone)
 {

@@ -453,7 +453,7 @@ private:
 
 } // namespace
 
-class TestDeckModel : public QObject
+class TestDeckRandomWalk : public QObject
 {
     Q_OBJECT
 
@@ -491,5 +491,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeckModel)
-#include "tst_deckmodel.moc"
+QTEST_GUILESS_MAIN(TestDeckRandomWalk)
+#include "tst_deckrandomwalk.moc"

@@ -1,11 +1,9 @@
-#!/usr/bin/env python3
-"""Drives the built tovarin executable on its own X server, the way a player would.
+"""What the end-to-end suites share: an X server of their own, the built game started and driven
+on it the way a player would (xdotool clicks and keys, ImageMagick's import for the screen), the
+settings file read with plistlib, a private session bus, and the run of a suite's scenarios.
 
-Usage: e2e.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
-
-Each scenario launches the app on a fresh Xvfb, clicks and types with xdotool, reads the screen
-with ImageMagick's import and the settings file with plistlib. Every wait is for a condition,
-bounded by a generous timeout.
+A suite is a file beside this one with its scenarios and a main() that calls run_suite(). Every
+wait is for a condition, bounded by a generous timeout.
 """
 import argparse
 import datetime
@@ -23,17 +21,38 @@ import time
 import traceback
 
 TITLE = "Never Have I Ever"
-WIDTH, HEIGHT = 390, 844
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
+
+
+def from_build(name):
+    """A value ctest passes from the build's own settings."""
+    value = os.environ.get(name)
+    if not value:
+        sys.exit(f"{name} is not set; ctest sets it from the build (tests/app/CMakeLists.txt)")
+    return value
+
+
+def style_colour(name):
+    """A colour as Style.qml defines it, as (r, g, b)."""
+    with open(os.path.join(SOURCE_DIR, "Tovarin", "qml", "Style.qml")) as f:
+        match = re.search(rf'readonly property color {name}: "#([0-9a-fA-F]{{6}})"', f.read())
+    if not match:
+        sys.exit(f"Style.qml defines no colour {name}")
+    return tuple(bytes.fromhex(match.group(1)))
+
+
+WIDTH, HEIGHT = (int(v) for v in from_build("TOVARIN_WINDOW_SIZE").split("x"))
+APP_ID = from_build("TOVARIN_APP_ID")
 TIMEOUT = 60.0
 LEAK_EXIT_CODE = 23
 
 # Colours the checks look for.
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
-SHEET = (0x2C, 0x2C, 0x2E)
+SHEET = style_colour("sheetBackground")
 CARD_FROST = (15, 15, 15)
 
-# Where things are in the 390 x 844 window.
+# Where things are in the window at its opening size.
 PRIMARY_BUTTON = (195, 795)
 PRIMARY_BUTTON_EDGE = (40, 795)
 PAGE_DOTS = [(178, 731), (195, 731), (212, 731)]
@@ -65,6 +84,24 @@ def stop(proc):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
+
+
+def utc_now():
+    """Now as plistlib reads and writes dates: naive UTC, to the second."""
+    return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
+
+
+def quiet_values():
+    """Introduction done and every rating prompt used up days ago, so nothing comes over a deck."""
+    long_ago = utc_now() - datetime.timedelta(days=2)
+    return {
+        "hasCompletedOnboarding": True,
+        "review_installDate": long_ago,
+        "review_lastPromptDate": long_ago,
+        "review_promptedAfterOnboarding": True,
+        "review_promptedAfterTenQuestions": True,
+        "review_promptedOnSecondDay": True,
+    }
 
 
 def seed_store(s, values):
@@ -157,8 +194,18 @@ class Screen:
         self.log.close()
 
 
+def with_leak_exit_code(env):
+    """A leak report gets an exit code of its own, so it can be told from the app's."""
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"),
+                                                 f"exitcode={LEAK_EXIT_CODE}"]))
+    return env
+
+
 class App:
     """One run of tovarin on a Screen, with its own settings and runtime folders."""
+
+    # Leaks of libraries the suppressions file does not name, that this kind of run may report.
+    known_leaks = []
 
     def __init__(self, exe, screen, config_home, workdir, name, env_overrides=None):
         self.screen = screen
@@ -176,10 +223,7 @@ class App:
         env.update(DISPLAY=screen.display, XDG_CONFIG_HOME=config_home,
                    XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")
         env.update(env_overrides or {})
-        # A leak report gets an exit code of its own, so it can be told from the app's.
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"),
-                                                     f"exitcode={LEAK_EXIT_CODE}"]))
-        self.env = env
+        self.env = with_leak_exit_code(env)
         self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.window = None
@@ -303,9 +347,9 @@ class App:
         try:
             code = self.proc.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise Failure("the app did not exit within 60 s of SIGTERM")
-        if code == LEAK_EXIT_CODE and leaks_all_suppressed(self.stderr_text(), self.maps,
-                                                           suppression_patterns()):
+            raise Failure(f"the app did not exit within {TIMEOUT:.0f} s of SIGTERM")
+        if code == LEAK_EXIT_CODE and leaks_all_suppressed(
+                self.stderr_text(), self.maps, suppression_patterns() + self.known_leaks):
             return 0
         return code
 
@@ -376,6 +420,42 @@ def leaks_all_suppressed(text, maps, patterns):
         if not any(named(a, d) for a, d in frames):
             return False
     return True
+
+
+class SessionBus:
+    """A session bus of the test's own on a socket in its own folder, with no service files so
+    nothing starts on demand. Processes that belong to it (a daemon, a monitor) go with it."""
+
+    CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
+                          "session-bus.conf")
+    TOOLS = ("dbus-daemon",)
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.procs = []
+        folder = tempfile.mkdtemp(prefix="bus-", dir=workdir)
+        self.bus = self.start(["dbus-daemon", "--nofork", "--print-address=1",
+                               f"--config-file={self.CONFIG}", f"--address=unix:dir={folder}"],
+                              "bus", stdout=subprocess.PIPE)
+        self.address = self.bus.stdout.readline().decode().strip()
+        if not self.address:
+            self.close()
+            raise Failure("dbus-daemon printed no address")
+
+    def start(self, command, name, **kwargs):
+        """A process that lives as long as the bus; its stderr in the work folder unless given."""
+        kwargs.setdefault("stderr", open(os.path.join(self.workdir, f"{name}.stderr"), "wb"))
+        proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def env(self, **more):
+        """The environment of a client of this bus."""
+        return dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address, **more)
+
+    def close(self):
+        for proc in reversed(self.procs):
+            stop(proc)
 
 
 class Shot:
@@ -514,230 +594,6 @@ def close_sheet_with_not_now(s, app):
         app.settle(on_theme_list, "the theme list after closing the stray deck")
 
 
-def scenario_first_launch(s, config_home):
-    started = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
-    app = s.launch(config_home, "first")
-    complete_introduction(s, app)
-    app.wait_screen(sheet_shown, "the rating sheet after the introduction")
-
-    stored = app.wait_store(lambda d: d.get("hasCompletedOnboarding") is True
-                            and d.get("review_promptedAfterOnboarding") is True
-                            and "review_lastPromptDate" in d,
-                            "the finished introduction and the first prompt")
-    finished = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
-    for key in ("review_installDate", "review_lastPromptDate"):
-        value = stored.get(key)
-        if s.check(isinstance(value, datetime.datetime), f"{key} is {value!r}, not a date"):
-            s.check(started <= value <= finished,
-                    f"{key} {value} is not between {started} and {finished}")
-    s.check(not stored.get("review_questionCount"),
-            f"questions counted before any deck: {stored.get('review_questionCount')!r}")
-
-    close_sheet_with_not_now(s, app)
-
-    # The first-kisses deck: one step by click, back by Left, then to the end by keys and clicks.
-    app.click(card_centre(FIRST_KISSES))
-    app.settle(lambda shot: on_purple_deck(shot) and next_alone(shot),
-               "the purple deck on its first card")
-    app.click(NEXT_ALONE)
-    app.wait_count(1)
-    app.wait_screen(previous_shown, "Previous to show after one step")
-    app.key("Left")
-    app.wait_screen(lambda shot: next_alone(shot) and on_purple_deck(shot),
-                    "the first card again after Previous")
-
-    forward = 1
-    inputs = ["Right", "space", "Return", "click"]
-    for step in range(FIRST_KISSES_SIZE - 1):
-        how = inputs[step % len(inputs)]
-        if how == "click":
-            app.click(NEXT_BESIDE_PREVIOUS)
-        else:
-            app.key(how)
-        forward += 1
-        app.wait_count(forward)
-        shot = app.wait_screen(lambda sh: previous_shown(sh) or sheet_shown(sh),
-                               f"Previous to show on card {step + 2}")
-        if not s.check(not sheet_shown(shot), f"a rating sheet came up after {forward} "
-                       "questions, on the day of the first prompt"):
-            raise Failure("cannot go on stepping under the rating sheet")
-        if not s.check(on_purple_deck(shot), f"the deck is gone after step {step + 1} of "
-                       f"{FIRST_KISSES_SIZE - 1} (pressed {how})"):
-            s.keep_evidence(app, "deck-gone")
-            raise Failure("cannot go on stepping without the deck")
-
-    # On the last card the button reads Finish; it closes the deck and counts once more. The
-    # list slides back in under the pointer, which must not open the card there.
-    app.click(NEXT_BESIDE_PREVIOUS)
-    app.wait_count(forward + 1)
-    app.wait_screen(on_theme_list, "the theme list after Finish")
-    shot = app.wait_still("after Finish")
-    if not s.check(on_theme_list(shot) and not sheet_shown(shot),
-                   "after Finish the theme list is not shown alone"):
-        s.keep_evidence(app, "after-finish")
-
-    stored = s.clean_exit(app)
-    if stored is not None:
-        s.check(stored.get("review_questionCount") == FIRST_KISSES_SIZE + 1,
-                f"review_questionCount is {stored.get('review_questionCount')!r} after "
-                f"{FIRST_KISSES_SIZE} steps forward and Finish, expected {FIRST_KISSES_SIZE + 1}")
-        s.check(stored.get("hasCompletedOnboarding") is True, "hasCompletedOnboarding lost")
-        s.check(not stored.get("review_promptedAfterTenQuestions"),
-                "a ten-question prompt was recorded on the day of the first prompt")
-
-
-def scenario_second_launch(s, config_home):
-    before = plistlib.load(open(os.path.join(config_home, "tovarin", "defaults.plist"), "rb"))
-    app = s.launch(config_home, "second")
-    # The window is active now, so the theme list has appeared and the day was checked.
-    shot = app.first_frame("second launch")
-    if not s.check(on_theme_list(shot) and not sheet_shown(shot),
-                   "a second launch does not open straight on the theme list"):
-        s.keep_evidence(app, "second-launch")
-
-    # Open a deck, step twice, shuffle back to the top, close: two more questions, no more.
-    count = before.get("review_questionCount", 0)
-    app.click(card_centre(FIRST_KISSES))
-    app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh), "the purple deck")
-    for _ in range(2):
-        app.key("Right")
-        count += 1
-        app.wait_count(count)
-    app.wait_screen(previous_shown, "Previous after two steps")
-    app.key("s")
-    app.wait_screen(lambda sh: shuffle_on(sh) and next_alone(sh) and on_purple_deck(sh),
-                    "a shuffled deck back on its first card")
-    app.key("Escape")
-    app.settle(on_theme_list, "the theme list after Escape")
-    app.click(card_centre(FIRST_KISSES))
-    app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh) and not shuffle_on(sh),
-               "the purple deck, in order again")
-    app.click(CLOSE_BUTTON)
-    app.settle(on_theme_list, "the theme list after the close button")
-    stored = s.clean_exit(app)
-    if stored is not None:
-        s.check(stored.get("review_questionCount") == count,
-                f"review_questionCount is {stored.get('review_questionCount')!r}, expected "
-                f"{count}: shuffle or close counted as a step")
-        for key in ("review_installDate", "review_lastPromptDate",
-                    "review_promptedAfterOnboarding", "hasCompletedOnboarding"):
-            s.check(stored.get(key) == before.get(key),
-                    f"{key} changed on a second launch the same day: {before.get(key)!r} -> "
-                    f"{stored.get(key)!r}")
-        s.check(not stored.get("review_promptedOnSecondDay"),
-                "review_promptedOnSecondDay set on the install day")
-
-
-def scenario_next_day(s, config_home):
-    """Two days after install and after the last prompt: the list asks once on activation."""
-    path = os.path.join(config_home, "tovarin", "defaults.plist")
-    with open(path, "rb") as f:
-        stored = plistlib.load(f)
-    two_days = datetime.timedelta(days=2)
-    stored["review_installDate"] -= two_days
-    stored["review_lastPromptDate"] -= two_days
-    with open(path, "wb") as f:
-        plistlib.dump(stored, f)
-    launched = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None, microsecond=0)
-
-    app = s.launch(config_home, "next-day")
-    app.wait_screen(sheet_shown, "the rating sheet on a later day")
-    after = app.wait_store(lambda d: d.get("review_promptedOnSecondDay") is True,
-                           "review_promptedOnSecondDay")
-    s.check(after.get("review_lastPromptDate", datetime.datetime.min) >= launched,
-            f"review_lastPromptDate {after.get('review_lastPromptDate')} is older than the launch")
-    s.check(after.get("review_installDate") == stored["review_installDate"],
-            "review_installDate was rewritten")
-
-    # The dimmed backdrop keeps taps from the list under it.
-    app.click(card_centre(0))
-    shot = app.wait_still("after a tap on the backdrop")
-    if not s.check(sheet_shown(shot), "a tap on the backdrop closed the rating sheet"):
-        s.keep_evidence(app, "backdrop-tap")
-    app.key("Escape")
-    shot = app.wait_screen(lambda sh: not sheet_shown(sh), "Escape to close the rating sheet")
-    shot = app.wait_still("after Escape")
-    if not s.check(on_theme_list(shot), "a tap on the backdrop reached the theme list"):
-        s.keep_evidence(app, "backdrop-tap-through")
-    s.clean_exit(app)
-
-
-def scenario_corrupt_store(s):
-    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    folder = os.path.join(config_home, "tovarin")
-    os.makedirs(folder)
-    garbage = b"\x00\xff<?xml version=\"1.0\"?><plist><dict><key>hasCompletedOnb\x89\xfe" * 3
-    with open(os.path.join(folder, "defaults.plist"), "wb") as f:
-        f.write(garbage)
-    before = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-
-    app = s.launch(config_home, "corrupt")
-    app.wait_screen(on_intro_page(0), "the introduction on a corrupt settings file")
-    after = datetime.datetime.now(datetime.timezone.utc)
-
-    pattern = re.compile(r"^defaults\.plist\.corrupt-(\d{8}T\d{6}Z)(-\d+)?$")
-    aside = [name for name in os.listdir(folder) if pattern.match(name)]
-    if s.check(len(aside) == 1, f"expected one file kept aside, found {sorted(os.listdir(folder))}"):
-        stamp = datetime.datetime.strptime(pattern.match(aside[0]).group(1), "%Y%m%dT%H%M%SZ")
-        stamp = stamp.replace(tzinfo=datetime.timezone.utc)
-        s.check(before <= stamp <= after, f"the stamp {stamp} is not the launch time in UTC")
-        with open(os.path.join(folder, aside[0]), "rb") as f:
-            s.check(f.read() == garbage, "the file kept aside does not hold the original bytes")
-    lines = [line for line in app.stderr_text().splitlines() if "defaults.plist" in line]
-    s.check(len(lines) == 1, f"expected one line about the bad file on stderr, got {lines}")
-    if lines and aside:
-        s.check(aside[0] in lines[0], f"the stderr line does not name {aside[0]}: {lines[0]}")
-
-    complete_introduction(s, app)
-    app.wait_screen(sheet_shown, "the rating sheet after the introduction")
-    app.wait_store(lambda d: d.get("hasCompletedOnboarding") is True, "the finished introduction")
-    app.key("Escape")
-    app.wait_screen(on_theme_list, "the theme list after Escape")
-    stored = s.clean_exit(app)
-    if stored is not None:
-        s.check(stored.get("hasCompletedOnboarding") is True,
-                "the new settings file lost hasCompletedOnboarding")
-    for name in aside:
-        with open(os.path.join(folder, name), "rb") as f:
-            s.check(f.read() == garbage, "the file kept aside was changed later")
-    lines = [line for line in app.stderr_text().splitlines() if "defaults.plist" in line]
-    s.check(len(lines) == 1, f"more lines about the settings file by the end: {lines}")
-
-
-def scenario_wrong_types(s):
-    """Every game key as a string: none may count as set, and none may be written over."""
-    config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    folder = os.path.join(config_home, "tovarin")
-    os.makedirs(folder)
-    values = {
-        "hasCompletedOnboarding": "true",
-        "FavoriteQuestions": "Never have I ever slow-danced in the kitchen",
-        "review_installDate": "2024-01-01T00:00:00Z",
-        "review_questionCount": "12",
-        "review_promptedAfterOnboarding": "YES",
-        "review_promptedAfterTenQuestions": "1",
-        "review_promptedOnSecondDay": "true",
-        "review_lastPromptDate": "2024-01-02T00:00:00Z",
-    }
-    path = os.path.join(folder, "defaults.plist")
-    with open(path, "wb") as f:
-        plistlib.dump(values, f)
-    app = s.launch(config_home, "wrong-types")
-    shot = app.first_frame("a launch on wrongly typed settings")
-    if not s.check(on_intro_page(0)(shot), "a string hasCompletedOnboarding skipped the "
-                   "introduction"):
-        s.keep_evidence(app, "wrong-types")
-    stored = s.clean_exit(app)
-    if stored is not None:
-        # The review scheduler is made at launch and records its first use in place of a value
-        # that is not a date; nothing else changes without a player's action.
-        install = stored.pop("review_installDate", None)
-        s.check(isinstance(install, datetime.datetime),
-                f"the install date was not recorded as a date at launch: {install!r}")
-        expected = {k: v for k, v in values.items() if k != "review_installDate"}
-        s.check(stored == expected, f"the settings changed without a player's action: {stored}")
-    s.check(not [n for n in os.listdir(folder) if ".corrupt-" in n],
-            "a well-formed file of unexpected types was treated as corrupt")
 
 
 def parse_arguments(add_more=None):
@@ -796,18 +652,23 @@ def run_scenarios(args, scenarios, root, needs=None):
     return failed
 
 
-def tools_missing():
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
+# What every suite drives the game with.
+X_TOOLS = ("Xvfb", "xdotool", "import")
+
+
+def tools_missing(tools):
+    """Says which of tools (names on PATH or absolute paths) are not installed; True if any."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
     for tool in missing:
         print(f"{tool} is not installed", file=sys.stderr)
     return bool(missing)
 
 
-def run_suite(args, name, make_scenarios, missing=None, needs=None):
+def run_suite(args, name, make_scenarios, tools=X_TOOLS, needs=None):
     """A whole run: the tools checked, an earlier run's screens cleared, the scenarios that
     make_scenarios(root) lists run in a folder of their own, which goes afterwards. Returns the
     exit code."""
-    if (missing or tools_missing)():
+    if tools_missing(tools):
         return 1
     if args.artifacts:
         shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
@@ -819,20 +680,3 @@ def run_suite(args, name, make_scenarios, missing=None, needs=None):
     return 1 if failed else 0
 
 
-def main():
-    def scenarios(root):
-        shared_config = tempfile.mkdtemp(prefix="config-", dir=root)
-        return [
-            ("first-launch", lambda s: scenario_first_launch(s, shared_config)),
-            ("second-launch", lambda s: scenario_second_launch(s, shared_config)),
-            ("next-day", lambda s: scenario_next_day(s, shared_config)),
-            ("corrupt-store", scenario_corrupt_store),
-            ("wrong-types", scenario_wrong_types),
-        ]
-    # The later scenarios build on the first run's settings.
-    return run_suite(parse_arguments(), "e2e", scenarios,
-                     needs={"first-launch": ["second-launch", "next-day"]})
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -402,7 +402,7 @@ private:
 
 } // namespace
 
-class TestReviewModel : public QObject
+class TestReviewRandomWalk : public QObject
 {
     Q_OBJECT
 
@@ -442,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReviewModel)
-#include "tst_reviewmodel.moc"
+QTEST_GUILESS_MAIN(TestReviewRandomWalk)
+#include "tst_reviewrandomwalk.moc"

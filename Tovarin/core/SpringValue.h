@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CardSpring.h"
+
+#include <QObject>
+
+// A spring-driven number for the screens: set `target`, call `advance` with the frame time, read
+// `value`. QtCore only, so the same curve is used everywhere and tests can drive it.
+class SpringValue : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(double response READ response WRITE setResponse NOTIFY springChanged)
+    Q_PROPERTY(
+        double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY springChanged)
+
+public:
+    explicit SpringValue(QObject *parent = nullptr);
+
+    [[nodiscard]] double target() const { return m_spring.target(); }
+    // The first target is where the value starts, at rest; later ones are sprung to.
+    void setTarget(double target);
+    [[nodiscard]] double value() const { return m_value; }
+    [[nodiscard]] bool running() const { return m_running; }
+    [[nodiscard]] double response() const { return m_response; }
+    void setResponse(double response);
+    [[nodiscard]] double dampingFraction() const { return m_dampingFraction; }
+    void setDampingFraction(double fraction);
+
+    // Moves the clock on by `seconds` and updates the value.
+    Q_INVOKABLE void advance(double seconds);
+    // Jumps to `value` at rest.
+    Q_INVOKABLE void snapTo(double value);
+
+signals:
+    void targetChanged();
+    void valueChanged();
+    void runningChanged();
+    void springChanged();
+
+private:
+    void setRunning(bool running);
+    void rebuild();
+
+    double m_response = 0.6;
+    double m_dampingFraction = 0.8;
+    Spring m_spring;
+    double m_time = 0.0;
+    double m_value = 0.0;
+    bool m_running = false;
+    bool m_hasTarget = false;
+};
