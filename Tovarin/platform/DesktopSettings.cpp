@@ -47,8 +47,11 @@ void DesktopSettings::start()
         useFallback();
         return;
     }
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-        this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // The whole message: a slot taking QDBusVariant would need that type registered by name first,
+    // and the connection would silently not be made.
+    if (!bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+            this, SLOT(onSettingChanged(QDBusMessage))))
+        qCDebug(lcSettings) << "cannot follow the desktop portal's changes";
     // The first question must not start a portal that is not running yet: that would hold the
     // first frame. If none answers, a second question may start one.
     m_firstAnswer = readAll(false, m_firstAnswerWaitMs);
@@ -114,11 +117,12 @@ void DesktopSettings::takeAnswer(const QDBusPendingCallWatcher &answer, bool sta
         apply(animationsKey, values.value(animationsKey));
 }
 
-void DesktopSettings::onSettingChanged(
-    const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void DesktopSettings::onSettingChanged(const QDBusMessage &message)
 {
-    if (nameSpace == interfaceNamespace)
-        apply(key, value.variant());
+    // (namespace, key, value)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == interfaceNamespace)
+        apply(arguments.at(1).toString(), arguments.at(2));
 }
 
 void DesktopSettings::apply(const QString &key, const QVariant &value)

@@ -5,8 +5,8 @@
 #include <QString>
 
 class AccessibilitySettings;
+class QDBusMessage;
 class QDBusPendingCallWatcher;
-class QDBusVariant;
 
 // Where a Linux desktop keeps the player's text size and motion preference: GNOME and Phosh
 // hold `text-scaling-factor` and `enable-animations` in org.gnome.desktop.interface, which apps
@@ -33,7 +33,7 @@ public:
     void awaitFirstAnswer();
 
 private slots:
-    void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
     QDBusPendingCallWatcher *readAll(bool startPortal, int timeoutMs);

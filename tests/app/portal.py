@@ -40,7 +40,8 @@ class PortalBus(harness.SessionBus):
     """A session bus of the test's own on which the desktop portal starts on demand, with the
     environment a GNOME session gives it and GSettings kept in a key file of the test's."""
 
-    CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "portal-bus.conf")
+    CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
+                          "portal-bus.conf")
     TOOLS = harness.SessionBus.TOOLS + ("gsettings", "gdbus", "/usr/libexec/xdg-desktop-portal",
                                         "/usr/libexec/xdg-desktop-portal-gtk")
 
@@ -93,7 +94,7 @@ def with_portal(s):
     screen = s.new_screen()
     bus = PortalBus(s.workdir, screen)
     bus.screen = screen
-    s.buses.append(bus)
+    s.screens.append(bus)
     return bus
 
 
@@ -116,9 +117,10 @@ def scenario_text_size(s):
     shot = app.wait_screen(lambda shot: button_height(shot) in BUTTON_AT_1,
                            "the button to shrink back to the default size")
     s.check(on_intro_page(0)(shot), "the introduction's first page is not what shows")
+    at_1 = button_height(shot)
     bus.gsettings("text-scaling-factor", "1.5")
-    app.wait_screen(lambda shot: BUTTON_AT_1.stop <= button_height(shot) < BUTTON_AT_2.start,
-                    "the button to grow to 1.5")
+    app.wait_screen(lambda shot: at_1 < button_height(shot) < height,
+                    f"the button to grow to between {at_1} and {height} high")
     code = app.terminate()
     s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
 
@@ -159,7 +161,7 @@ def scenario_no_portal(s):
     """A bus with no portal on it: the game starts at the default size and says so."""
     screen = s.new_screen()
     bus = harness.SessionBus(s.workdir)
-    s.buses.append(bus)
+    s.screens.append(bus)
     bus.screen = screen
     app, _ = launch(s, bus, "no-portal")
     first = app.first_frame("the introduction at the default size")

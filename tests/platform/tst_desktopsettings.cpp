@@ -107,7 +107,7 @@ private slots:
     void initTestCase()
     {
         qDBusRegisterMetaType<AllSettings>();
-        const QString config = QFINDTESTDATA("fixtures/session-bus.conf");
+        const QString config = QFINDTESTDATA("../support/session-bus.conf");
         QVERIFY(!config.isEmpty());
         m_bus.start(u"dbus-daemon"_s,
             { u"--nofork"_s, u"--print-address=1"_s, u"--config-file"_s, config });

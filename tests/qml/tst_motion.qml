@@ -8,17 +8,9 @@ import TestSupport
 Item {
     id: root
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "Motion"
-        when: windowShown
-
-        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
 
         function openWindow(onboarded) {
             TestServices.setStored("hasCompletedOnboarding", onboarded)

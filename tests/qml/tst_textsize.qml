@@ -8,17 +8,9 @@ import TestSupport
 Item {
     id: root
 
-    TestCase {
+    ScreenTestCase {
         id: testCase
         name: "TextSize"
-        when: windowShown
-
-        readonly property Component mainComponent: Qt.createComponent("qrc:/Tovarin/Main.qml")
-
-        function init() {
-            failOnWarning(/.?/)
-            TestServices.reset()
-        }
 
         function rows() {
             const rows = []
