@@ -1,4 +1,6 @@
+#include "AccessibilitySettings.h"
 #include "CommandLine.h"
+#include "DesktopSettings.h"
 #include "FeedbackImpactSink.h"
 #include "Fonts.h"
 #include "Game.h"
@@ -6,7 +8,6 @@
 #include "PlatformStart.h"
 #include "PlistUserDefaults.h"
 #include "RatingSheetPrompt.h"
-#include "ReviewRequestManager.h"
 #include "Services.h"
 #include "TerminationSignals.h"
 #include "TovarinApp.h"
@@ -33,6 +34,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
+    // The player's text size and motion preference: asked for now, answered while the rest starts.
+    AccessibilitySettings accessibility;
+    DesktopSettings desktopSettings(&accessibility);
+    desktopSettings.start();
+
     // The system's language; where a text has no entry, its English key shows.
     QTranslator translator;
     if (translator.load(
@@ -54,9 +60,6 @@ int main(int argc, char *argv[])
     Services::setMainQueue(&mainQueue);
     Services::setScenes(&scenes);
     Services::setRatingPrompt(&ratingSheet);
-    // The review scheduler records its install date on first use: make that use now, on the
-    // real store, rather than whenever a screen happens to report first.
-    static_cast<void>(ReviewRequestManager::shared());
     QObject::connect(&ratingSheet, &RatingSheetPrompt::openUrlRequested, &app,
         [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
@@ -73,10 +76,12 @@ int main(int argc, char *argv[])
         });
 
     TovarinApp tovarin;
-    Game game(&tovarin, &ratingSheet);
+    Game game(&tovarin, &ratingSheet, &accessibility);
     Game::setInstance(&game);
 
     Fonts::load();
+    // The first frame is laid out at the player's text size.
+    desktopSettings.awaitFirstAnswer();
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())

@@ -222,7 +222,7 @@ public:
     explicit DeckScreen(const QString &folder)
         : m_store(folder + u"/tovarin/defaults.plist"_s)
         , m_app(m_store)
-        , m_game(&m_app, &m_ratingSheet)
+        , m_game(&m_app, &m_ratingSheet, &m_accessibility)
     {
         m_driver.install();
         Services::setDefaults(&m_store);
@@ -372,6 +372,7 @@ private:
     WindowScenes m_scenes;
     RatingSheetPrompt m_ratingSheet;
     TovarinApp m_app;
+    AccessibilitySettings m_accessibility;
     Game m_game;
     std::unique_ptr<FrameWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;

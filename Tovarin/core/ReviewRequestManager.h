@@ -10,7 +10,7 @@
 class ReviewRequestManager
 {
 public:
-    // The app's one instance, made on first use.
+    // The app's one instance, made on its first use.
     [[nodiscard]] static ReviewRequestManager &shared();
 
     // For tests; the app uses shared(). Records the install date on first use of the store.

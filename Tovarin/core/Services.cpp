@@ -36,6 +36,7 @@ struct Current
     SceneProvider *scenes = nullptr;
     RatingPrompt *ratingPrompt = nullptr;
     RandomSource *random = nullptr;
+    unsigned long long defaultsGeneration = 0;
 } g_current;
 
 template<typename T>
@@ -81,9 +82,15 @@ RandomSource &Services::random()
     return current<RandomSource>(g_current.random, fallbacks().random);
 }
 
+unsigned long long Services::defaultsGeneration()
+{
+    return g_current.defaultsGeneration;
+}
+
 void Services::setDefaults(UserDefaults *defaults)
 {
     g_current.defaults = defaults;
+    ++g_current.defaultsGeneration;
 }
 
 void Services::setImpactSink(ImpactSink *sink)

@@ -22,6 +22,10 @@ namespace Services {
 [[nodiscard]] RatingPrompt &ratingPrompt();
 [[nodiscard]] RandomSource &random();
 
+// Counts the stores put in place: a store put in place is a device of its own, whose first use of
+// the review scheduler is a first use (the app puts its store in place once, before any use).
+[[nodiscard]] unsigned long long defaultsGeneration();
+
 // Null puts the default back.
 void setDefaults(UserDefaults *defaults);
 void setImpactSink(ImpactSink *sink);

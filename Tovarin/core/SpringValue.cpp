@@ -7,7 +7,7 @@ SpringValue::SpringValue(QObject *parent)
 
 void SpringValue::setTarget(double target)
 {
-    if (!m_hasTarget) {
+    if (!m_hasTarget || !m_animated) {
         m_hasTarget = true;
         snapTo(target);
         return;
@@ -17,6 +17,17 @@ void SpringValue::setTarget(double target)
     m_spring.setTarget(target, m_time);
     emit targetChanged();
     setRunning(true);
+}
+
+void SpringValue::setAnimated(bool animated)
+{
+    if (animated == m_animated)
+        return;
+    m_animated = animated;
+    emit animatedChanged();
+    // Switched off mid-flight: the value lands where it was going.
+    if (!m_animated && m_running)
+        snapTo(m_spring.target());
 }
 
 void SpringValue::setResponse(double response)

@@ -15,6 +15,7 @@ class SpringValue : public QObject
     Q_PROPERTY(double response READ response WRITE setResponse NOTIFY springChanged)
     Q_PROPERTY(
         double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY springChanged)
+    Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
 
 public:
     explicit SpringValue(QObject *parent = nullptr);
@@ -28,6 +29,9 @@ public:
     void setResponse(double response);
     [[nodiscard]] double dampingFraction() const { return m_dampingFraction; }
     void setDampingFraction(double fraction);
+    // Off for a player who asked for reduced motion: each new target is reached at once.
+    [[nodiscard]] bool animated() const { return m_animated; }
+    void setAnimated(bool animated);
 
     // Moves the clock on by `seconds` and updates the value.
     Q_INVOKABLE void advance(double seconds);
@@ -39,6 +43,7 @@ signals:
     void valueChanged();
     void runningChanged();
     void springChanged();
+    void animatedChanged();
 
 private:
     void setRunning(bool running);
@@ -51,4 +56,5 @@ private:
     double m_value = 0.0;
     bool m_running = false;
     bool m_hasTarget = false;
+    bool m_animated = true;
 };

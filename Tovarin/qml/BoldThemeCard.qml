@@ -51,11 +51,19 @@ Item {
         }
 
         Column {
+            id: texts
+
+            // The card keeps its height whatever the text size: the description gives up lines,
+            // down to none, before anything leaves the card.
+            readonly property int descriptionLines: Math.max(0, Math.min(2, Math.floor(
+                (card.height - 2 * 8 - name.height - texts.spacing) / descriptionMetrics.height)))
+
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - emoji.width - chevron.width - 2 * parent.spacing
             spacing: 6
 
             Text {
+                id: name
                 objectName: "themeName"
                 width: parent.width
                 text: qsTranslate("Theme", card.theme.name)
@@ -64,13 +72,19 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                objectName: "themeDescription"
                 width: parent.width
+                visible: texts.descriptionLines > 0
                 text: qsTranslate("Theme", card.theme.description)
-                font: Style.rounded(Style.subheadline, Font.Normal)
+                font: descriptionMetrics.font
                 color: Qt.rgba(1, 1, 1, 0.85)
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: Math.max(1, texts.descriptionLines)
                 elide: Text.ElideRight
+            }
+            FontMetrics {
+                id: descriptionMetrics
+                font: Style.rounded(Style.subheadline, Font.Normal)
             }
         }
 

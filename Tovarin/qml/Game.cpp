@@ -12,10 +12,12 @@ namespace {
 Game *g_instance = nullptr;
 }
 
-Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent)
+Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
+    QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_ratingSheet(ratingSheet)
+    , m_accessibility(accessibility)
 { }
 
 Game::~Game()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibilitySettings.h"
 #include "RatingSheetPrompt.h"
 #include "TovarinApp.h"
 
@@ -12,7 +13,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // What the screens reach without being handed it: the app's launch state, the catalogue, the
-// haptic tap, the theme list's rating trigger and the rating sheet. Owned by C++.
+// haptic tap, the theme list's rating trigger, the rating sheet and the player's text size and
+// motion preference. Owned by C++.
 class Game : public QObject
 {
     Q_OBJECT
@@ -22,9 +24,11 @@ class Game : public QObject
     Q_PROPERTY(RatingSheetPrompt *ratingSheet READ ratingSheet CONSTANT)
     Q_PROPERTY(QString statementLeadIn READ statementLeadIn CONSTANT)
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
+    Q_PROPERTY(AccessibilitySettings *accessibility READ accessibility CONSTANT)
 
 public:
-    Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, QObject *parent = nullptr);
+    Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
+        QObject *parent = nullptr);
     ~Game() override;
 
     // The instance QML gets; set before the first QML engine loads anything.
@@ -39,6 +43,7 @@ public:
     {
         return { TOVARIN_WINDOW_WIDTH, TOVARIN_WINDOW_HEIGHT };
     }
+    [[nodiscard]] AccessibilitySettings *accessibility() const { return m_accessibility; }
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;
@@ -49,4 +54,5 @@ public:
 private:
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
+    AccessibilitySettings *m_accessibility;
 };

@@ -57,6 +57,7 @@ Window {
         })
 
         Behavior on opacity {
+            enabled: Style.animationsEnabled
             NumberAnimation {
                 objectName: "fade"
                 duration: 300
@@ -82,7 +83,7 @@ Window {
         onLoaded: home.opacity = 1
 
         Behavior on opacity {
-            enabled: window.fadeHomeIn
+            enabled: window.fadeHomeIn && Style.animationsEnabled
             NumberAnimation {
                 objectName: "fade"
                 duration: 300

@@ -1,4 +1,5 @@
 import QtQuick
+import Tovarin
 
 // A push-navigation stack with the phone's slide: a pushed screen comes in from the right over
 // the one below, which drifts a third of the way left; popping plays it backwards.
@@ -140,7 +141,7 @@ FocusScope {
             property: "x"
             from: slide.pushing ? stack.width : 0
             to: slide.pushing ? 0 : stack.width
-            duration: 350
+            duration: Style.animationsEnabled ? 350 : 0
             easing.type: Easing.OutCubic
         }
         NumberAnimation {
@@ -148,7 +149,7 @@ FocusScope {
             property: "x"
             from: slide.pushing ? 0 : -stack.width / 3
             to: slide.pushing ? -stack.width / 3 : 0
-            duration: 350
+            duration: Style.animationsEnabled ? 350 : 0
             easing.type: Easing.OutCubic
         }
     }

@@ -8,8 +8,24 @@ Item {
     required property onboardingPage page
 
     // The two flexible spaces, at least 26 above and 24 below, share what is left over.
-    readonly property real fixedHeight: 26 + 24 + 3 * column.spacing + card.height + headings.height
+    readonly property real spacesHeight: 26 + 24 + 3 * column.spacing
+    readonly property real fixedHeight: root.spacesHeight + card.height + headings.height
     readonly property real spare: Math.max(0, root.height - root.fixedHeight)
+    // With large text on a short window the card keeps its least height and the headings give
+    // way: the subtitle first, line by line, then the title.
+    readonly property real headingsRoom: root.height - root.spacesHeight - 220
+    readonly property int titleLines: Math.max(1, Math.floor(root.headingsRoom / titleMetrics.height))
+    readonly property int subtitleLines: Math.max(0, Math.floor(
+        (root.headingsRoom - pageTitle.height - headings.spacing) / subtitleMetrics.height))
+
+    FontMetrics {
+        id: titleMetrics
+        font: Style.rounded(Style.title, Font.Bold)
+    }
+    FontMetrics {
+        id: subtitleMetrics
+        font: Style.rounded(Style.subheadline, Font.Normal)
+    }
 
     Column {
         id: column
@@ -36,7 +52,8 @@ Item {
 
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(Style.cardMaximumWidth, column.width)
-            height: Math.max(220, card.implicitHeight)
+            height: Math.max(220, Math.min(card.implicitHeight,
+                                           root.height - root.spacesHeight - headings.height))
             radius: Style.sampleCardRadius
             text: root.page.cardText
             gradientColors: card.colours
@@ -49,6 +66,7 @@ Item {
             headerTopPadding: 22
             statementFont: Style.rounded(Style.title2, Font.Bold)
             statementSidePadding: 22
+            shrinkToFit: true
             // Around the statement: the stack's spacing and the least length of its spacers.
             gapAbove: 16 + 6 + 16
             gapBelow: 16 + 22
@@ -62,14 +80,17 @@ Item {
             spacing: 8
 
             Text {
+                id: pageTitle
                 objectName: "pageTitle"
                 width: parent.width
                 leftPadding: 16
                 rightPadding: 16
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                maximumLineCount: root.titleLines
+                elide: Text.ElideRight
                 text: qsTranslate("Theme", root.page.title)
-                font: Style.rounded(Style.title, Font.Bold)
+                font: titleMetrics.font
                 color: "white"
             }
             Text {
@@ -79,8 +100,11 @@ Item {
                 rightPadding: 24
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                visible: root.subtitleLines > 0
+                maximumLineCount: Math.max(1, root.subtitleLines)
+                elide: Text.ElideRight
                 text: qsTranslate("OnboardingView", root.page.subtitle)
-                font: Style.rounded(Style.subheadline, Font.Normal)
+                font: subtitleMetrics.font
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
         }

@@ -120,7 +120,8 @@ FocusScope {
         id: pageSpring
         response: 0.5
         dampingFraction: 1.0
-        onValueChanged: if (pageSpring.running) pager.contentX = pageSpring.value
+        animated: Style.animationsEnabled
+        onValueChanged: if (pageSpring.running || !pageSpring.animated) pager.contentX = pageSpring.value
     }
     FrameAnimation {
         running: pageSpring.running
@@ -158,6 +159,8 @@ FocusScope {
                 id: buttonText
                 objectName: "buttonText"
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, button.width - 24)
+                elide: Text.ElideRight
                 text: qsTranslate("OnboardingView", flowModel.buttonText)
                 font: Style.rounded(Style.headline, Font.DemiBold)
                 color: "black"

@@ -2,6 +2,7 @@
 
 // The rules' types as the screens see them. The rules themselves know nothing of QML.
 
+#include "AccessibilitySettings.h"
 #include "FavoritesManager.h"
 #include "ImpactSink.h"
 #include "OnboardingViewModel.h"
@@ -63,6 +64,14 @@ struct FavoritesManagerForeign
     QML_FOREIGN(FavoritesManager)
     QML_NAMED_ELEMENT(FavoritesManager)
     QML_UNCREATABLE("The favourites store is made once, by the app entry.")
+};
+
+struct AccessibilitySettingsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AccessibilitySettings)
+    QML_NAMED_ELEMENT(AccessibilitySettings)
+    QML_UNCREATABLE("The player's settings come from the desktop, read by the app entry.")
 };
 
 struct RatingSheetPromptForeign

@@ -52,10 +52,12 @@ FocusScope {
     SpringValue {
         id: rotationSpring
         target: deckModel.rotationAngle
+        animated: Style.animationsEnabled
     }
     SpringValue {
         id: scaleSpring
         target: deckModel.scaleEffect
+        animated: Style.animationsEnabled
     }
     FrameAnimation {
         running: rotationSpring.running || scaleSpring.running
@@ -80,7 +82,7 @@ FocusScope {
         anchors.right: parent.right
         anchors.leftMargin: root.columnInset + 20
         anchors.rightMargin: root.columnInset + 20
-        height: Math.max(closeButton.height, counter.height, themeName.implicitHeight)
+        height: Math.max(closeButton.height, counter.height, themeName.height)
 
         PressableButton {
             id: closeButton
@@ -101,12 +103,17 @@ FocusScope {
             }
         }
 
+        // Midway between the close button and the counter, with the row's spacing on either side.
         Text {
             id: themeName
+
+            readonly property real leftEdge: closeButton.width + 8
+            readonly property real rightEdge: counter.x - 8
+
             objectName: "themeName"
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * Math.max(closeButton.width, counter.width) - 16)
-            horizontalAlignment: Text.AlignHCenter
+            anchors.verticalCenter: parent.verticalCenter
+            x: themeName.leftEdge + (themeName.rightEdge - themeName.leftEdge - themeName.width) / 2
+            width: Math.max(0, Math.min(implicitWidth, themeName.rightEdge - themeName.leftEdge))
             elide: Text.ElideRight
             text: qsTranslate("Theme", root.theme.name)
             font: Style.rounded(Style.headline, Font.Medium)
@@ -155,9 +162,13 @@ FocusScope {
 
             anchors.centerIn: parent
             width: Math.min(Style.cardMaximumWidth, cardArea.width - 40)
-            height: Math.max(420, card.implicitHeight)
-            rotation: rotationSpring.value
-            scale: scaleSpring.value
+            // At least 420, taller for a long statement or large text as far as there is room
+            // between the bar and the controls; beyond that the statement shrinks, then gives way.
+            height: Math.max(420, Math.min(card.implicitHeight, cardArea.height - 2 * 16))
+            // The tilt is motion only: with reduced motion the card stays at rest and the step
+            // shows as the new statement alone.
+            rotation: Style.animationsEnabled ? rotationSpring.value : 0
+            scale: Style.animationsEnabled ? scaleSpring.value : 1
             text: deckModel.cardText
             // The theme colour's own gradient: a little lighter at the top, darker at the foot.
             gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
@@ -235,7 +246,10 @@ FocusScope {
                         color: "white"
                     }
                     Text {
+                        objectName: "previousText"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, previousButton.width - 24 - previousLabel.spacing - Style.footnote)
+                        elide: Text.ElideRight
                         text: qsTr("Previous")
                         font: Style.rounded(Style.headline, Font.Medium)
                         color: "white"
@@ -262,6 +276,8 @@ FocusScope {
                         id: nextText
                         objectName: "nextText"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, nextButton.width - 24 - nextLabel.spacing - Style.footnote)
+                        elide: Text.ElideRight
                         text: deckModel.isLastQuestion ? qsTr("Finish") : qsTr("Next")
                         font: Style.rounded(Style.headline, Font.DemiBold)
                         color: "black"

@@ -96,7 +96,7 @@ FocusScope {
             Item {
                 objectName: "notNowButton"
                 width: parent.width
-                height: 44
+                height: Math.max(44, notNow.implicitHeight + 12)
                 Accessible.role: Accessible.Button
                 Accessible.name: notNow.text
                 Accessible.onPressAction: root.prompt.close()

@@ -26,7 +26,7 @@ Item {
     property bool shrinkToFit: false
 
     implicitHeight: card.headerTopPadding + header.implicitHeight + card.gapAbove
-                    + statement.implicitHeight + card.gapBelow
+                    + (card.shrinkToFit ? natural.implicitHeight : statement.implicitHeight) + card.gapBelow
 
     function updateGradient(): void {
         const colours = card.gradientColors
@@ -75,6 +75,22 @@ Item {
         color: card.headerColor
     }
 
+    // The statement at its full size: what the card would need, whatever size it is given. A
+    // shrinking statement's own height depends on the card's, so the card cannot ask it.
+    Text {
+        id: natural
+        visible: false
+        width: statement.width
+        leftPadding: statement.leftPadding
+        rightPadding: statement.rightPadding
+        wrapMode: Text.Wrap
+        text: card.shrinkToFit ? card.text : ""
+        textFormat: Text.PlainText
+        font: card.statementFont
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: statement.lineHeight
+    }
+
     Text {
         id: statement
         objectName: "cardText"
@@ -96,6 +112,9 @@ Item {
         lineHeight: Style.statementLineHeight(font.pixelSize)
         fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
         minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8)
+        // Where even that cannot fit (large text on a short window), the last line that fits ends
+        // in an ellipsis rather than running out of the card.
+        elide: Text.ElideRight
         color: "white"
     }
 }

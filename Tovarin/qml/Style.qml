@@ -7,14 +7,24 @@ import Tovarin
 QtObject {
     id: style
 
-    // Text styles, in points as the phone sizes them by default.
-    readonly property int title: 28
-    readonly property int title2: 22
-    readonly property int title3: 20
-    readonly property int headline: 17
-    readonly property int subheadline: 15
-    readonly property int footnote: 13
-    readonly property int caption: 12
+    // The player's text size, 1 at the default, as the desktop reports it: every text style and
+    // each symbol set in one follows it. Frames sized in points do not.
+    readonly property real textScale: Game.accessibility.textScale
+    // Off when the player asked for reduced motion: springs, slides and fades land at once.
+    readonly property bool animationsEnabled: Game.accessibility.animationsEnabled
+
+    // Text styles: the phone's default sizes in points, times the player's text size.
+    readonly property int title: style.scaled(28)
+    readonly property int title2: style.scaled(22)
+    readonly property int title3: style.scaled(20)
+    readonly property int headline: style.scaled(17)
+    readonly property int subheadline: style.scaled(15)
+    readonly property int footnote: style.scaled(13)
+    readonly property int caption: style.scaled(12)
+
+    function scaled(points: real): int {
+        return Math.round(points * style.textScale)
+    }
 
     // The phone's system colours in dark appearance.
     readonly property color pink: "#ff375f"

@@ -9,7 +9,8 @@ Item {
     required property NavigationStack navigation
     required property FavoritesManager favoritesManager
 
-    readonly property int navigationBarHeight: 44
+    // The phone's bar, taller when the player's text needs it.
+    readonly property real navigationBarHeight: Math.max(44, navigationTitle.implicitHeight + 8)
 
     function open(index: int): void {
         root.navigation.push(Qt.resolvedUrl("QuestionView.qml"), {
@@ -93,6 +94,7 @@ Item {
             visible: list.visibleArea.heightRatio < 1
 
             Behavior on opacity {
+                enabled: Style.animationsEnabled
                 NumberAnimation { duration: 300 }
             }
         }
@@ -106,8 +108,11 @@ Item {
         color: "black"
 
         Text {
+            id: navigationTitle
             objectName: "navigationTitle"
             anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * (Style.columnInset(parent.width) + 20))
+            elide: Text.ElideRight
             text: qsTranslate("Tovarin", "Never Have I Ever")
             font: Style.rounded(Style.headline, Font.Bold)
             color: "white"

@@ -86,13 +86,10 @@ def scenario_wrong_types(s):
         s.keep_evidence(app, "wrong-types")
     stored = s.clean_exit(app)
     if stored is not None:
-        # The review scheduler is made at launch and records its first use in place of a value
-        # that is not a date; nothing else changes without a player's action.
-        install = stored.pop("review_installDate", None)
-        s.check(isinstance(install, datetime.datetime),
-                f"the install date was not recorded as a date at launch: {install!r}")
-        expected = {k: v for k, v in values.items() if k != "review_installDate"}
-        s.check(stored == expected, f"the settings changed without a player's action: {stored}")
+        # Nothing changes without a player's action: the review scheduler records its install
+        # date in place of a value that is not a date only on its first use, which the
+        # introduction never reaches unless finished.
+        s.check(stored == values, f"the settings changed without a player's action: {stored}")
     s.check(not [n for n in os.listdir(folder) if ".corrupt-" in n],
             "a well-formed file of unexpected types was treated as corrupt")
 

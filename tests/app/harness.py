@@ -430,13 +430,14 @@ class SessionBus:
                           "session-bus.conf")
     TOOLS = ("dbus-daemon",)
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, env=None):
+        """env: the daemon's environment, which the services it starts inherit."""
         self.workdir = workdir
         self.procs = []
         folder = tempfile.mkdtemp(prefix="bus-", dir=workdir)
         self.bus = self.start(["dbus-daemon", "--nofork", "--print-address=1",
                                f"--config-file={self.CONFIG}", f"--address=unix:dir={folder}"],
-                              "bus", stdout=subprocess.PIPE)
+                              "bus", stdout=subprocess.PIPE, env=env)
         self.address = self.bus.stdout.readline().decode().strip()
         if not self.address:
             self.close()

@@ -187,20 +187,18 @@ def scenario_headless(s):
 
 def scenario_first_launch(s):
     """The fresh start the crash came from (focus moves while the screens load, with no seat to
-    give it): the introduction shows, and the install date the launch records is on disk after
-    SIGTERM."""
+    give it): the introduction shows, and a game quit there stores nothing: the review scheduler
+    records its install date on its first use, at the end of the introduction."""
     compositor = Compositor(s.workdir)
     s.screens.append(compositor)
     config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    started = utc_now()
     app = launch(s, compositor, config_home, "first-launch")
     app.wait_screen(lambda sh: not_background(sh) and harness.on_intro_page(0)(sh),
                     "the introduction's first page")
-    stored = s.clean_exit(app)
-    if stored is not None:
-        installed = stored.get("review_installDate")
-        s.check(isinstance(installed, datetime.datetime) and installed >= started,
-                f"review_installDate is {installed!r}, not the launch's date")
+    code = app.terminate()
+    s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+    stored = app.store()
+    s.check(not stored, f"a game quit on the introduction stored {stored!r}")
 
 
 def scenario_seat(s):

@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(value.value(), 1.0);
         QCOMPARE(running.size(), 2);
     }
+
+    // Reduced motion: a target is reached at once, and one switched off mid-flight lands.
+    void springValueWithoutMotion()
+    {
+        SpringValue value;
+        value.snapTo(0.0);
+        value.setTarget(5.0);
+        value.advance(0.05);
+        QVERIFY(value.running());
+        QVERIFY(value.value() > 0.0 && value.value() < 5.0);
+        value.setAnimated(false);
+        QVERIFY(!value.running());
+        QCOMPARE(value.value(), 5.0);
+        QSignalSpy running(&value, &SpringValue::runningChanged);
+        value.setTarget(-5.0);
+        QCOMPARE(value.value(), -5.0);
+        QCOMPARE(value.target(), -5.0);
+        QVERIFY(!value.running());
+        QCOMPARE(running.size(), 0);
+        value.setAnimated(true);
+        value.setTarget(0.0);
+        QVERIFY(value.running());
+        QCOMPARE(value.value(), -5.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCardSpring)

@@ -460,7 +460,6 @@ class TestDeckRandomWalk : public QObject
 private slots:
     // The scheduler the screens report to exists before any test, on the default store, so no
     // test's store gets an install date from being the first to report.
-    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
 
     void randomWalk()
     {

@@ -14,10 +14,6 @@ class TestOnboardingViewModel : public QObject
     Q_OBJECT
 
 private slots:
-    // The scheduler the screens report to exists before any test, on the default store, so no
-    // test's store gets an install date from being the first to report.
-    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
-
     void pages_data()
     {
         QTest::addColumn<int>("index");
@@ -152,6 +148,45 @@ private slots:
         QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding), true);
         QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate),
             UserDefaults::normalizedDate(services.time.now()));
+    }
+
+    // The review scheduler's install date is its first use: on a first launch, the end of the
+    // introduction, however long it took; an introduction left unfinished stores nothing.
+    void installDateIsTheCompletion_data()
+    {
+        QTest::addColumn<int>("minutesOnIntroduction");
+        QTest::addColumn<bool>("abandonedTheDayBefore");
+        QTest::addRow("completed at once") << 0 << false;
+        QTest::addRow("completed after a minute") << 1 << false;
+        QTest::addRow("abandoned, completed the next day") << 0 << true;
+    }
+
+    void installDateIsTheCompletion()
+    {
+        QFETCH(int, minutesOnIntroduction);
+        QFETCH(bool, abandonedTheDayBefore);
+        ScopedServices services;
+        if (abandonedTheDayBefore) {
+            TovarinApp app;
+            OnboardingViewModel model;
+            model.setApp(&app);
+            model.advance();
+            model.advance();
+            services.time.advance(std::chrono::hours(25));
+        }
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+
+        TovarinApp app;
+        OnboardingViewModel model;
+        model.setApp(&app);
+        model.advance();
+        model.advance();
+        services.time.advance(std::chrono::minutes(minutesOnIntroduction));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+        const QDateTime completedAt = services.time.now();
+        model.advance();
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate),
+            UserDefaults::normalizedDate(completedAt));
     }
 };
 

@@ -258,7 +258,6 @@ class TestQuestionViewModel : public QObject
 private slots:
     // The scheduler the screens report to exists before any test, on the default store, so no
     // test's store gets an install date from being the first to report.
-    void initTestCase() { static_cast<void>(ReviewRequestManager::shared()); }
 
     // Whatever a test leaves behind: a card still tilted with nothing on its way to right it is
     // stuck, and so is one left tilted after everything has landed.

@@ -93,6 +93,26 @@ private slots:
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
     }
 
+    // The shared scheduler is made by its first use, not before: until then nothing is stored.
+    // Another store put in place is another device, whose first use is its own.
+    void sharedIsMadeByTheFirstUseOfEachStore()
+    {
+        ScopedServices first;
+        QCOMPARE(first.defaults.writeCount(), 0);
+        ReviewRequestManager::shared().incrementQuestionCount();
+        QCOMPARE(storedDate(first, installKey), first.time.now());
+        QCOMPARE(first.defaults.integer(countKey), 1);
+        {
+            ScopedServices second;
+            second.time.advance(std::chrono::hours(30));
+            QCOMPARE(second.defaults.writeCount(), 0);
+            ReviewRequestManager::shared().promptOnSecondDayIfNeeded();
+            QCOMPARE(storedDate(second, installKey), second.time.now());
+            QCOMPARE(second.ratingPrompt.requests.size(), 0);
+        }
+        QCOMPARE(storedDate(first, installKey), first.time.now());
+    }
+
     void installDateAtConstruction_data()
     {
         QTest::addColumn<QVariant>("stored");

@@ -2,6 +2,8 @@
 // emoji as images, and the bundled emoji face that texts fall back to.
 #include "EmojiImages.h"
 #include "Fonts.h"
+#include "Game.h"
+#include "MemoryUserDefaults.h"
 #include "Theme.h"
 
 #include <QFontDatabase>
@@ -54,8 +56,19 @@ class tst_EmojiImage : public QObject
 {
     Q_OBJECT
 
+    // The screens' style reads the player's settings through Game.
+    MemoryUserDefaults m_store;
+    TovarinApp m_app { m_store };
+    RatingSheetPrompt m_ratingSheet;
+    AccessibilitySettings m_accessibility;
+    Game m_game { &m_app, &m_ratingSheet, &m_accessibility };
+
 private slots:
-    void initTestCase() { Fonts::load(); }
+    void initTestCase()
+    {
+        Fonts::load();
+        Game::setInstance(&m_game);
+    }
 
     void bundledFaceSameAsSystem_data()
     {

@@ -45,9 +45,12 @@ def title_in(lang):
     env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=os.path.join(config, "run"),
                LANG=f"{lang}_{lang.upper()}.UTF-8", LANGUAGE=lang, LC_ALL="")
     env.pop("QT_QPA_PLATFORM", None)
+    # The window can be found before its title is set: wait (bounded) for a title too.
     script = ("set -e; \"$0\" >/dev/null 2>&1 & pid=$!; "
               "w=$(timeout 120 xdotool search --sync --class tovarin | head -1); "
-              "xdotool getwindowname \"$w\"; kill -TERM $pid; wait $pid")
+              "for _ in $(seq 1200); do n=$(xdotool getwindowname \"$w\"); "
+              "[ -n \"$n\" ] && break; read -r -t 0.1 <> <(:) || true; done; "
+              "echo \"$n\"; kill -TERM $pid; wait $pid")
     try:
         out = subprocess.run(["xvfb-run", "-a", "bash", "-c", script, app], env=env,
                              capture_output=True, text=True, timeout=300)

@@ -1,19 +1,30 @@
 #include "TestServices.h"
 
 #include "RatingSheetPrompt.h"
+#include "Theme.h"
 #include "TovarinApp.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QJSEngine>
 #include <QPointF>
 #include <QQuickWindow>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 TestServices *g_instance = nullptr;
+AccessibilitySettings *g_accessibility = nullptr;
+} // namespace
+
+void TestServices::setAccessibility(AccessibilitySettings *settings)
+{
+    g_accessibility = settings;
 }
 
 TestServices::TestServices(QObject *parent)
@@ -54,6 +65,56 @@ void TestServices::reset()
     dropMade();
     m_services.reset();
     m_services.emplace();
+    if (g_accessibility) {
+        g_accessibility->setTextScale(1.0);
+        g_accessibility->setAnimationsEnabled(true);
+    }
+    setLanguage(QString());
+}
+
+bool TestServices::setLanguage(const QString &code)
+{
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    if (code.isEmpty())
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(u":/i18n/tovarin_"_s + code))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    m_translator = std::move(translator);
+    return true;
+}
+
+void TestServices::setTextScale(double scale)
+{
+    Q_ASSERT(g_accessibility);
+    g_accessibility->reportTextScale(scale, QStringLiteral("a test"));
+}
+
+void TestServices::setAnimationsEnabled(bool enabled)
+{
+    Q_ASSERT(g_accessibility);
+    g_accessibility->reportAnimationsEnabled(enabled, QStringLiteral("a test"));
+}
+
+QVariantMap TestServices::longestStatement() const
+{
+    QVariantMap longest { { u"theme"_s, 0 }, { u"index"_s, 0 } };
+    qsizetype length = 0;
+    const QList<Theme> &themes = Theme::allThemes();
+    for (qsizetype t = 0; t < themes.size(); ++t) {
+        const std::span<const QStringView> questions = themes.at(t).questions();
+        for (size_t q = 0; q < questions.size(); ++q) {
+            if (questions[q].size() > length) {
+                length = questions[q].size();
+                longest = { { u"theme"_s, int(t) }, { u"index"_s, int(q) } };
+            }
+        }
+    }
+    return longest;
 }
 
 void TestServices::advance(int ms)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibilitySettings.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
 #include "TovarinApp.h"
@@ -13,9 +14,11 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class QJSEngine;
+class QTranslator;
 class QQmlEngine;
 
 // What the screen tests drive from QML: the manual clock behind the deck's second phases, the
@@ -34,8 +37,20 @@ public:
     static void setInstance(TestServices *services);
     static TestServices *create(QQmlEngine *, QJSEngine *);
 
-    // A fresh store, clock, queue and recordings, and a foreground-active window.
+    // The settings the screens read through Game, for every instance.
+    static void setAccessibility(AccessibilitySettings *settings);
+
+    // A fresh store, clock, queue and recordings, a foreground-active window, the default text
+    // size and animations on.
     Q_INVOKABLE void reset();
+    // As the desktop would report them, through the same checks.
+    Q_INVOKABLE void setTextScale(double scale);
+    Q_INVOKABLE void setAnimationsEnabled(bool enabled);
+    // The game's texts in that language ("de", "fr", "es"), or English for ""; for windows made
+    // after the call. False when there is no catalogue for it.
+    Q_INVOKABLE bool setLanguage(const QString &code);
+    // The catalogue's longest statement: { theme, index } of it in catalogue order.
+    [[nodiscard]] Q_INVOKABLE QVariantMap longestStatement() const;
     Q_INVOKABLE void advance(int ms);
     [[nodiscard]] Q_INVOKABLE QDateTime now() const;
 
@@ -62,5 +77,6 @@ private:
     void dropMade();
 
     std::optional<ScopedServices> m_services;
+    std::unique_ptr<QTranslator> m_translator;
     QList<QPointer<QObject>> m_made;
 };

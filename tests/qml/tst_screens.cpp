@@ -2,7 +2,6 @@
 #include "Game.h"
 #include "MemoryUserDefaults.h"
 #include "RatingSheetPrompt.h"
-#include "ReviewRequestManager.h"
 #include "TestServices.h"
 #include "TovarinApp.h"
 
@@ -24,15 +23,13 @@ public slots:
     void applicationAvailable()
     {
         Fonts::load();
-        // The review scheduler exists before any test, so none of them gets an install date
-        // written into its store by being the first to report.
-        static_cast<void>(ReviewRequestManager::shared());
         m_services = std::make_unique<TestServices>();
         TestServices::setInstance(m_services.get());
         // Game's own launch state is not what the tests look at: they make fresh ones.
         m_app = std::make_unique<TovarinApp>(m_appStore);
         m_ratingSheet = std::make_unique<RatingSheetPrompt>();
-        m_game = std::make_unique<Game>(m_app.get(), m_ratingSheet.get());
+        m_game = std::make_unique<Game>(m_app.get(), m_ratingSheet.get(), &m_accessibility);
+        TestServices::setAccessibility(&m_accessibility);
         Game::setInstance(m_game.get());
     }
 
@@ -54,6 +51,7 @@ public slots:
 
 private:
     MemoryUserDefaults m_appStore;
+    AccessibilitySettings m_accessibility;
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<TovarinApp> m_app;
     std::unique_ptr<RatingSheetPrompt> m_ratingSheet;

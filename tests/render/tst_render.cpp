@@ -1,7 +1,6 @@
 #include "Fonts.h"
 #include "Game.h"
 #include "RatingSheetPrompt.h"
-#include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "TovarinApp.h"
 
@@ -113,12 +112,12 @@ void collectShadows(QQuickItem *item, QList<QQuickItem *> &found)
 QImage render(const QString &screen)
 {
     Fonts::load();
-    static_cast<void>(ReviewRequestManager::shared());
     ScopedServices services;
     services.defaults.insert(QStringLiteral("hasCompletedOnboarding"), screen != u"introduction");
     TovarinApp app(services.defaults);
     RatingSheetPrompt ratingSheet;
-    Game game(&app, &ratingSheet);
+    AccessibilitySettings accessibility;
+    Game game(&app, &ratingSheet, &accessibility);
     Game::setInstance(&game);
     const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
 

@@ -1,0 +1,150 @@
+#include "DesktopSettings.h"
+
+#include "AccessibilitySettings.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcSettings, "tovarin.settings", QtInfoMsg)
+
+namespace {
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString interfaceNamespace = QStringLiteral("org.gnome.desktop.interface");
+const QString textScalingKey = QStringLiteral("text-scaling-factor");
+const QString animationsKey = QStringLiteral("enable-animations");
+const QString portalSource = QStringLiteral("the desktop portal");
+// How long a later read may take: a portal started on demand can need a few seconds.
+constexpr int laterAnswerTimeoutMs = 25000;
+
+QVariant unwrapped(QVariant value)
+{
+    // Values come as variants, and older portals wrap them once more.
+    while (value.canConvert<QDBusVariant>() && value.typeId() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+} // namespace
+
+DesktopSettings::DesktopSettings(
+    AccessibilitySettings *settings, int firstAnswerWaitMs, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_firstAnswerWaitMs(firstAnswerWaitMs)
+{ }
+
+void DesktopSettings::start()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        useFallback();
+        return;
+    }
+    // The whole message: a slot taking QDBusVariant would need that type registered by name first,
+    // and the connection would silently not be made.
+    if (!bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+            this, SLOT(onSettingChanged(QDBusMessage))))
+        qCDebug(lcSettings) << "cannot follow the desktop portal's changes";
+    // The first question must not start a portal that is not running yet: that would hold the
+    // first frame. If none answers, a second question may start one.
+    m_firstAnswer = readAll(false, m_firstAnswerWaitMs);
+}
+
+QDBusPendingCallWatcher *DesktopSettings::readAll(bool startPortal, int timeoutMs)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        portalService, portalPath, settingsInterface, QStringLiteral("ReadAll"));
+    message << QStringList { interfaceNamespace };
+    message.setAutoStartService(startPortal);
+    auto *watcher = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(message, timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, startPortal](QDBusPendingCallWatcher *answer) {
+            answer->deleteLater();
+            takeAnswer(*answer, startPortal);
+        });
+    return watcher;
+}
+
+void DesktopSettings::awaitFirstAnswer()
+{
+    // Delivers the answer, if it comes in time, before this returns.
+    if (m_firstAnswer)
+        m_firstAnswer->waitForFinished();
+}
+
+void DesktopSettings::takeAnswer(const QDBusPendingCallWatcher &answer, bool startedPortal)
+{
+    const QDBusMessage reply = answer.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        useFallback();
+        const QString error = reply.errorName();
+        if (!startedPortal
+            && (error == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+                || error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+                || error == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
+            readAll(true, laterAnswerTimeoutMs);
+        return;
+    }
+
+    // a{sa{sv}}: namespace to key to value.
+    const QDBusArgument all = reply.arguments().constFirst().value<QDBusArgument>();
+    QVariantMap values;
+    all.beginMap();
+    while (!all.atEnd()) {
+        QString nameSpace;
+        QVariantMap keys;
+        all.beginMapEntry();
+        all >> nameSpace >> keys;
+        all.endMapEntry();
+        if (nameSpace == interfaceNamespace)
+            values = keys;
+    }
+    all.endMap();
+
+    if (values.contains(textScalingKey))
+        apply(textScalingKey, values.value(textScalingKey));
+    else
+        useFallback();
+    if (values.contains(animationsKey))
+        apply(animationsKey, values.value(animationsKey));
+}
+
+void DesktopSettings::onSettingChanged(const QDBusMessage &message)
+{
+    // (namespace, key, value)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == interfaceNamespace)
+        apply(arguments.at(1).toString(), arguments.at(2));
+}
+
+void DesktopSettings::apply(const QString &key, const QVariant &value)
+{
+    if (key == textScalingKey) {
+        m_settings->reportTextScale(unwrapped(value), portalSource);
+        qCDebug(lcSettings) << "text size" << m_settings->textScale() << "from the desktop portal";
+    } else if (key == animationsKey) {
+        m_settings->reportAnimationsEnabled(unwrapped(value), portalSource);
+        qCDebug(lcSettings) << "animations" << (m_settings->animationsEnabled() ? "on" : "off")
+                            << "from the desktop portal";
+    }
+}
+
+void DesktopSettings::useFallback()
+{
+    // Plasma and X resources (Xft.dpi) give larger text as a font DPI above 96; what the display
+    // scale already covers is not in it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    if (dpi > 96.0)
+        m_settings->reportTextScale(dpi / 96.0, QStringLiteral("the font DPI"));
+    qCDebug(lcSettings) << "no text size from a desktop portal; font DPI" << dpi << "gives"
+                        << m_settings->textScale();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class AccessibilitySettings;
+class QDBusMessage;
+class QDBusPendingCallWatcher;
+
+// Where a Linux desktop keeps the player's text size and motion preference: GNOME and Phosh
+// hold `text-scaling-factor` and `enable-animations` in org.gnome.desktop.interface, which apps
+// read, sandboxed or not, through the desktop portal's Settings interface, and follow through its
+// SettingChanged signal. Without a portal, the font DPI the desktop gives Qt stands in for the
+// text size. Nothing here ever holds the game up for longer than the first answer's short wait.
+class DesktopSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A running portal answers within a few milliseconds; one that does not is not waited for.
+    static constexpr int defaultFirstAnswerWaitMs = 100;
+
+    explicit DesktopSettings(AccessibilitySettings *settings,
+        int firstAnswerWaitMs = defaultFirstAnswerWaitMs, QObject *parent = nullptr);
+
+    // Asks the portal, without waiting. Call as early as possible: the answer is on its way
+    // while the rest of the app starts.
+    void start();
+    // Waits for the first answer until at most the first answer's wait after start(): the first
+    // frame is then drawn at the player's size. A portal slower than that is heard later, as a
+    // change.
+    void awaitFirstAnswer();
+
+private slots:
+    void onSettingChanged(const QDBusMessage &message);
+
+private:
+    QDBusPendingCallWatcher *readAll(bool startPortal, int timeoutMs);
+    void takeAnswer(const QDBusPendingCallWatcher &answer, bool startedPortal);
+    void useFallback();
+    void apply(const QString &key, const QVariant &value);
+
+    AccessibilitySettings *m_settings;
+    int m_firstAnswerWaitMs;
+    QPointer<QDBusPendingCallWatcher> m_firstAnswer;
+};
