@@ -19,6 +19,8 @@ FocusScope {
     property bool rootShown: false
     // Until the window is first active, the root screen has not been shown to anyone yet.
     property bool windowActive: false
+    // How long a push or pop slides: none for a player who asked for reduced motion.
+    property int slideDuration: Style.animationsEnabled ? 350 : 0
 
     // A screen has become the visible top of the stack in a shown window.
     signal appeared(Item item)
@@ -96,6 +98,15 @@ FocusScope {
 
     clip: true
 
+    // Reduced motion asked for during a slide: it lands now.
+    onSlideDurationChanged: {
+        if (slide.running && stack.slideDuration === 0) {
+            slide.complete()
+            if (stack.busy)
+                stack.finishSlide()
+        }
+    }
+
     // The root's first showing waits for the window to be active; refocusing it later is not a
     // showing.
     onWindowActiveChanged: {
@@ -141,7 +152,7 @@ FocusScope {
             property: "x"
             from: slide.pushing ? stack.width : 0
             to: slide.pushing ? 0 : stack.width
-            duration: Style.animationsEnabled ? 350 : 0
+            duration: stack.slideDuration
             easing.type: Easing.OutCubic
         }
         NumberAnimation {
@@ -149,7 +160,7 @@ FocusScope {
             property: "x"
             from: slide.pushing ? 0 : -stack.width / 3
             to: slide.pushing ? -stack.width / 3 : 0
-            duration: Style.animationsEnabled ? 350 : 0
+            duration: stack.slideDuration
             easing.type: Easing.OutCubic
         }
     }

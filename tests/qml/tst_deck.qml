@@ -222,10 +222,12 @@ Item {
             let stack
             if (data.at < 0) {
                 stack = createTemporaryObject(testCase.stackComponent, root, { width: 390, height: 844 })
+                // A slide slow enough that the inputs land during it however busy the machine is.
+                stack.slideDuration = 20000
                 stack.currentItem.open(0)
                 verify(stack.busy)
-                // Halfway in, well within the window.
-                tryVerify(() => stack.currentItem.x < stack.width / 2)
+                // A quarter of the way in: the close button is in the window.
+                tryVerify(() => stack.currentItem.x < stack.width * 3 / 4, 15000)
                 verify(stack.busy)
             } else {
                 stack = openDeck(390, 0)
@@ -246,6 +248,10 @@ Item {
             }
             // One impact: the press that closed the deck, and nothing after it.
             compare(TestServices.impacts().length, 1)
+            if (data.at < 0) {
+                verify(stack.busy, "the slide-in ended before the inputs")
+                stack.slideDuration = 0
+            }
             TestServices.advance(200)
             tryCompare(stack, "depth", 1)
             tryCompare(stack, "busy", false)
