@@ -151,6 +151,12 @@ Item {
 
         function test_shadows(data) {
             const window = openWindow(data.ratio, data.screen)
+            // A launch opens on the introduction or the theme list: their shadows come ready
+            // from the build, at every ratio it prepares, and are in the first frame.
+            if (data.screen !== "deck") {
+                for (const shadow of shownShadows(window))
+                    verify(shadow.prepared, "a shadow of side " + shadow.side + " painted at run time")
+            }
             // The theme cards' shadow is black on black: only its image can be looked at.
             if (data.screen !== "themes" && data.ratio !== 1)
                 compareAround(window, data.ratio, data.screen)
