@@ -44,11 +44,11 @@ int main(int argc, char *argv[])
     const QString style = QString::fromUtf8(styleFile.readAll());
     QHash<QString, QColor> palette;
     static const QRegularExpression colour(
-        QStringLiteral(R"(readonly property color (\w+): "(#[0-9a-fA-F]{6})")"));
+        QStringLiteral(R"re(readonly property color (\w+): "(#[0-9a-fA-F]{6})")re"));
     for (const QRegularExpressionMatch &match : colour.globalMatch(style))
         palette.insert(match.captured(1), QColor(match.captured(2)));
     static const QRegularExpression radiusLine(
-        QStringLiteral(R"(readonly property real sampleCardRadius: ([0-9.]+))"));
+        QStringLiteral(R"re(readonly property real sampleCardRadius: ([0-9.]+))re"));
     const QRegularExpressionMatch radius = radiusLine.match(style);
     if (!radius.hasMatch()) {
         std::fprintf(stderr, "no sampleCardRadius in %s\n", qPrintable(styleFile.fileName()));
