@@ -40,7 +40,10 @@ def config(home_screen, renderer_env=None):
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
                     "<key>hasCompletedOnboarding</key><true/></dict></plist>\n")
     env = dict(renderer_env or base_env, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=run,
-               XDG_CACHE_HOME=os.path.join(folder, "cache"))
+               XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               # No session bus, and none started: with an X display GLib would otherwise fork
+               # one for the haptics client.
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(run, "no-bus"))
     return folder, env
 
 
@@ -96,7 +99,9 @@ def instructions(exe, home_screen, *args, renderer_env=None):
         out = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
                               "--dump-instr=no", exe, *args],
                              env=env, capture_output=True, text=True, timeout=600)
-        found = re.search(r"Collected : (\d+)", out.stderr)
+        # The process's own count: a child forked under valgrind reports its own.
+        pid = re.search(r"==(\d+)==", out.stderr)
+        found = pid and re.search(rf"=={pid.group(1)}== Collected : (\d+)", out.stderr)
         if out.returncode != 0 or not found:
             sys.exit(f"{exe} did not reach its first frame:\n{out.stderr}")
         return int(found.group(1)), by_library(profile)
