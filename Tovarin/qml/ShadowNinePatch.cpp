@@ -115,6 +115,15 @@ void ShadowNinePatch::setColor(const QColor &color)
     request();
 }
 
+void ShadowNinePatch::setHollow(bool hollow)
+{
+    if (m_hollow == hollow)
+        return;
+    m_hollow = hollow;
+    update();
+    emit hollowChanged();
+}
+
 int ShadowNinePatch::margin() const
 {
     return ShadowImage::margin(m_look.blur);
@@ -205,6 +214,10 @@ QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             QSGImageNode *part = node->parts[size_t(row * 3 + column)];
+            if (m_hollow && row == 1 && column == 1) {
+                part->setRect(QRectF());
+                continue;
+            }
             part->setRect(QRectF(QPointF(x[column], y[row]), QPointF(x[column + 1], y[row + 1])));
             part->setSourceRect(
                 QRectF(QPointF(u[column], u[row]), QPointF(u[column + 1], u[row + 1])));

@@ -22,6 +22,10 @@ class ShadowNinePatch : public QQuickItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged)
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY lookChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+    // Whether the middle part is left out, for a shape that is opaque and covers it (its offset
+    // no more than its radius): the software renderer would otherwise draw it under the shape,
+    // at every frame the shape moves.
+    Q_PROPERTY(bool hollow READ hollow WRITE setHollow NOTIFY hollowChanged)
     // How far the shadow reaches beyond the shape on each side, in logical pixels.
     Q_PROPERTY(int margin READ margin NOTIFY lookChanged)
     // The side of the shadow image in logical pixels, and in device pixels as it was painted.
@@ -40,6 +44,8 @@ public:
     void setBlur(qreal blur);
     [[nodiscard]] QColor color() const { return m_look.color; }
     void setColor(const QColor &color);
+    [[nodiscard]] bool hollow() const { return m_hollow; }
+    void setHollow(bool hollow);
 
     [[nodiscard]] int margin() const;
     [[nodiscard]] int side() const;
@@ -48,6 +54,7 @@ public:
 
 signals:
     void lookChanged();
+    void hollowChanged();
     void paintedSizeChanged();
 
 protected:
@@ -64,6 +71,7 @@ private:
     ShadowImage::Look m_look = ShadowImage::themeCard;
     QImage m_image;
     bool m_prepared = false;
+    bool m_hollow = false;
     bool m_imageChanged = false;
     QFutureWatcher<QImage> m_watcher;
 };
