@@ -2,7 +2,9 @@
 """Start-up figures of the game against an empty Qt Quick window, measured in the same run.
 
 Prints one "name value" line per figure. Instructions are counted by callgrind, so they do not
-depend on how busy the machine is; memory and wall-clock times are for the record.
+depend on how busy the machine is; memory and wall-clock times are for the record. The launches
+are counted on the software renderer offscreen, and again on OpenGL (Mesa's llvmpipe) in the X
+server that DISPLAY names, as a phone draws with its GPU.
 """
 import os
 import re
@@ -22,9 +24,12 @@ base_env.update({
     "QSG_RENDER_LOOP": "basic",
     "TOVARIN_QUIT_AFTER_FIRST_FRAME": "1",
 })
+# OpenGL through Mesa's software rasteriser, drawing on one thread so every run counts the same.
+gl_env = dict(base_env, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", LP_NUM_THREADS="0")
+del gl_env["QT_QUICK_BACKEND"]
 
 
-def config(home_screen):
+def config(home_screen, renderer_env=None):
     """A fresh settings folder: a first launch, or a later one that opens on the theme list."""
     folder = tempfile.mkdtemp(prefix="tovarin-bench-")
     run = os.path.join(folder, "run")
@@ -34,8 +39,11 @@ def config(home_screen):
         with open(os.path.join(folder, "tovarin", "defaults.plist"), "w") as f:
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
                     "<key>hasCompletedOnboarding</key><true/></dict></plist>\n")
-    env = dict(base_env, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=run,
-               XDG_CACHE_HOME=os.path.join(folder, "cache"))
+    env = dict(renderer_env or base_env, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=run,
+               XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               # No session bus, and none started: with an X display GLib would otherwise fork
+               # one for the haptics client.
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(run, "no-bus"))
     return folder, env
 
 
@@ -83,15 +91,17 @@ def by_library(profile):
     return groups
 
 
-def instructions(exe, home_screen, *args):
+def instructions(exe, home_screen, *args, renderer_env=None):
     """Instructions from process start to exit after the first frame, and their split by library."""
-    folder, env = config(home_screen)
+    folder, env = config(home_screen, renderer_env)
     profile = os.path.join(folder, "callgrind.out")
     try:
         out = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
                               "--dump-instr=no", exe, *args],
                              env=env, capture_output=True, text=True, timeout=600)
-        found = re.search(r"Collected : (\d+)", out.stderr)
+        # The process's own count: a child forked under valgrind reports its own.
+        pid = re.search(r"==(\d+)==", out.stderr)
+        found = pid and re.search(rf"=={pid.group(1)}== Collected : (\d+)", out.stderr)
         if out.returncode != 0 or not found:
             sys.exit(f"{exe} did not reach its first frame:\n{out.stderr}")
         return int(found.group(1)), by_library(profile)
@@ -99,10 +109,11 @@ def instructions(exe, home_screen, *args):
         shutil.rmtree(folder)
 
 
-def median_run(exe, home_screen, *args, runs=3):
+def median_run(exe, home_screen, *args, runs=3, renderer_env=None):
     """The median of a few runs, and the spread: images painted on a worker thread make some
     first frames include them and others not."""
-    results = sorted((instructions(exe, home_screen, *args) for _ in range(runs)),
+    results = sorted((instructions(exe, home_screen, *args, renderer_env=renderer_env)
+                      for _ in range(runs)),
                      key=lambda r: r[0])
     return results[len(results) // 2], results[0][0], results[-1][0]
 
@@ -153,6 +164,15 @@ for group in empty_libs:
     print(f"libs.{group}.empty_minstr {empty_libs[group] / 1e6:.1f}")
     print(f"libs.{group}.first_minstr {first_libs[group] / 1e6:.1f}")
     print(f"libs.{group}.later_minstr {later_libs[group] / 1e6:.1f}")
+
+# On OpenGL one run each: llvmpipe's start alone is hundreds of millions, and as steady.
+if os.environ.get("DISPLAY"):
+    (gl_empty, _), _, _ = median_run(baseline, False, runs=1, renderer_env=gl_env)
+    (gl_first, _), _, _ = median_run(app, False, runs=1, renderer_env=gl_env)
+    (gl_later, _), _, _ = median_run(app, True, runs=1, renderer_env=gl_env)
+    print(f"start.gl_empty_window_minstr {gl_empty / 1e6:.1f}")
+    print(f"start.gl_first_launch_ratio {gl_first / gl_empty:.3f}")
+    print(f"start.gl_later_launch_ratio {gl_later / gl_empty:.3f}")
 
 empty_rss = min(peak_rss_mb(baseline, False) for _ in range(3))
 later_rss = min(peak_rss_mb(app, True) for _ in range(3))

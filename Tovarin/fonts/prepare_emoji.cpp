@@ -2,7 +2,7 @@
 // per scale for the app's resources.
 //
 // Usage: prepare_emoji <output folder> <pixel size>...
-#include "EmojiImages.h"
+#include "PreparedEmoji.h"
 #include "Theme.h"
 
 #include <QDir>
@@ -23,16 +23,16 @@ int main(int argc, char *argv[])
     const QDir folder(args.at(1));
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
-    for (int scale : EmojiImages::preparedScales) {
-        QList<std::pair<QString, EmojiImages::Drawn>> images;
+    for (int scale : preparedScales) {
+        QList<std::pair<QString, PreparedEmoji::Drawn>> images;
         for (const QString &size : args.mid(2)) {
             for (const Theme &theme : Theme::allThemes()) {
-                images.append({ EmojiImages::key(theme.emoji(), size.toInt()),
-                    EmojiImages::render(theme.emoji(), size.toInt(), scale / 100.0) });
+                images.append({ PreparedEmoji::key(theme.emoji(), size.toInt()),
+                    PreparedEmoji::render(theme.emoji(), size.toInt(), scale / 100.0) });
             }
         }
-        QFile out(folder.filePath(QFileInfo(EmojiImages::resourcePath(scale)).fileName()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(EmojiImages::pack(images)) < 0) {
+        QFile out(folder.filePath(QFileInfo(PreparedEmoji::resourcePath(scale)).fileName()));
+        if (!out.open(QIODevice::WriteOnly) || out.write(PreparedEmoji::pack(images)) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns one weight of the npm face into a TrueType file holding only what the game can show.
 
-Usage: prepare_face.py <input .woff/.woff2> <output .ttf> <text file>...
+Usage: prepare_face.py <input .woff> <output .ttf> <text file>...
 
 The character set is every character in the given files (sources and translation catalogues,
 escapes and XML entities decoded), printable ASCII, and the other case of each letter, so a text

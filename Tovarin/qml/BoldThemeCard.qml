@@ -11,12 +11,7 @@ Item {
 
     Accessible.name: qsTranslate("Theme", card.theme.name) + ", " + qsTranslate("Theme", card.theme.description)
 
-    SoftShadow {
-        radius: 16
-        blur: 14
-        color: Qt.rgba(0, 0, 0, 0.45)
-        offsetY: 10
-    }
+    SoftShadow {}
 
     Rectangle {
         anchors.fill: parent
@@ -44,8 +39,8 @@ Item {
                 id: emojiImage
                 objectName: "themeEmoji"
                 x: 4
+                // At its own size, which the build prepares.
                 emoji: card.theme.emoji
-                pixelSize: 44
                 opacity: 0.9
             }
         }

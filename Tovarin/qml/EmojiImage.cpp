@@ -1,6 +1,6 @@
 #include "EmojiImage.h"
 
-#include "EmojiImages.h"
+#include "PreparedEmoji.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -49,9 +49,9 @@ void EmojiImage::reload()
         return;
     const qreal ratio
         = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
-    const EmojiImages::Drawn drawn = m_emoji.isEmpty()
-        ? EmojiImages::Drawn()
-        : EmojiImages::image(m_emoji, m_pixelSize, ratio);
+    const PreparedEmoji::Drawn drawn = m_emoji.isEmpty()
+        ? PreparedEmoji::Drawn()
+        : PreparedEmoji::image(m_emoji, m_pixelSize, ratio);
     m_image = drawn.image;
     m_imageChanged = true;
     setImplicitSize(drawn.box.width(), drawn.box.height());

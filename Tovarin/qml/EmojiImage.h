@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Prepared.h"
+
 #include <QImage>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// One colour emoji, drawn from the images the build prepared (EmojiImages.h) for the window's
-// device pixel ratio. It takes the box and pixels of a one-line Text in the emoji face.
+// One colour emoji, drawn from the images the build prepared (PreparedEmoji.h) for the window's
+// device pixel ratio. It takes the box and pixels of a one-line Text in the emoji face. Its pixel
+// size is the theme cards' unless given another; the build prepares that one.
 class EmojiImage : public QQuickItem
 {
     Q_OBJECT
@@ -34,7 +37,7 @@ private:
     void reload();
 
     QString m_emoji;
-    int m_pixelSize = 12;
+    int m_pixelSize = themeEmojiPixelSize;
     QImage m_image;
     bool m_imageChanged = false;
 };

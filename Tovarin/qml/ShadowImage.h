@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
+
+#include <utility>
 
 // Soft shadows for rounded shapes, painted once per corner radius, blur, colour and device pixel
 // ratio and drawn as a nine-patch behind the shape (ShadowNinePatch). The software renderer has
@@ -11,8 +15,26 @@
 // and border() from each edge is kept unstretched.
 namespace ShadowImage {
 
+// What a shadow's image depends on besides its size in device pixels.
+struct Look
+{
+    double radius = 16;
+    double blur = 14;
+    // Black at 0.45, as QML's Qt.rgba(0, 0, 0, 0.45) makes it.
+    QColor color = QColor::fromRgbF(0, 0, 0, 0.45f);
+
+    [[nodiscard]] bool operator==(const Look &other) const
+    {
+        return qFuzzyCompare(radius, other.radius) && qFuzzyCompare(blur, other.blur)
+            && color.rgba64() == other.color.rgba64();
+    }
+};
+
+// The theme cards' shadow, which is also ShadowNinePatch's look until it is given another.
+inline const Look themeCard {};
+
 // The image `pixels` device pixels square. Safe on any thread.
-[[nodiscard]] QImage paint(double radius, double blur, const QColor &color, int pixels);
+[[nodiscard]] QImage paint(const Look &look, int pixels);
 
 // How far the blur reaches beyond the shape, in logical pixels.
 [[nodiscard]] int margin(double blur);
@@ -21,5 +43,15 @@ namespace ShadowImage {
 // The image's side in logical pixels: both borders and a little to stretch, rounded up to a
 // multiple of four so that 1.25×, 1.5×, 2× and 3× land on whole pixels.
 [[nodiscard]] int side(double radius, double blur);
+
+// The images the build paints for the screens a launch opens on, one set per prepared scale,
+// kept as premultiplied ARGB32 pixels so the launch only points a QImage at them.
+[[nodiscard]] QByteArray pack(const QList<std::pair<Look, QImage>> &images);
+// The image of a look in a packed set, over the set's own memory (which outlives it), or null.
+[[nodiscard]] QImage unpack(const uchar *data, qsizetype size, const Look &look, int pixels);
+// The resource that holds one scale's set (in hundredths of a device pixel ratio).
+[[nodiscard]] QString resourcePath(int scale);
+// The prepared image of a look at a size and scale, or null if the build made none.
+[[nodiscard]] QImage prepared(const Look &look, int pixels, int scale);
 
 } // namespace ShadowImage

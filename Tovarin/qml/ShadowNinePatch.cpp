@@ -23,11 +23,11 @@ namespace {
 class ShadowImages
 {
 public:
-    static QFuture<QImage> image(double radius, double blur, const QColor &color, int pixels)
+    static QFuture<QImage> image(const ShadowImage::Look &look, int pixels)
     {
         static ShadowImages images;
-        const QString key = QString::number(radius) + u'/' + QString::number(blur) + u'/'
-            + color.name(QColor::HexArgb) + u'@' + QString::number(pixels);
+        const QString key = QString::number(look.radius) + u'/' + QString::number(look.blur) + u'/'
+            + QString::number(quint64(look.color.rgba64()), 16) + u'@' + QString::number(pixels);
         const QMutexLocker lock(&images.m_mutex);
         if (const auto found = images.m_images.constFind(key); found != images.m_images.cend())
             return *found;
@@ -35,8 +35,8 @@ public:
         QFuture<QImage> future = promise->future();
         images.m_images.insert(key, future);
         promise->start();
-        QThreadPool::globalInstance()->start([promise, radius, blur, color, pixels] {
-            promise->addResult(ShadowImage::paint(radius, blur, color, pixels));
+        QThreadPool::globalInstance()->start([promise, look, pixels] {
+            promise->addResult(ShadowImage::paint(look, pixels));
             promise->finish();
         });
         return future;
@@ -82,7 +82,7 @@ ShadowNinePatch::ShadowNinePatch(QQuickItem *parent)
     connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
         // A watcher let go of its future says so too.
         if (const QFuture<QImage> future = m_watcher.future(); future.isValid())
-            show(future.result());
+            show(future.result(), false);
     });
 }
 
@@ -90,39 +90,48 @@ ShadowNinePatch::~ShadowNinePatch() = default;
 
 void ShadowNinePatch::setRadius(qreal radius)
 {
-    if (qFuzzyCompare(m_radius, radius))
+    if (qFuzzyCompare(m_look.radius, radius))
         return;
-    m_radius = radius;
+    m_look.radius = radius;
     emit lookChanged();
     request();
 }
 
 void ShadowNinePatch::setBlur(qreal blur)
 {
-    if (qFuzzyCompare(m_blur, blur))
+    if (qFuzzyCompare(m_look.blur, blur))
         return;
-    m_blur = blur;
+    m_look.blur = blur;
     emit lookChanged();
     request();
 }
 
 void ShadowNinePatch::setColor(const QColor &color)
 {
-    if (m_color == color)
+    if (m_look.color == color)
         return;
-    m_color = color;
+    m_look.color = color;
     emit lookChanged();
     request();
 }
 
+void ShadowNinePatch::setHollow(bool hollow)
+{
+    if (m_hollow == hollow)
+        return;
+    m_hollow = hollow;
+    update();
+    emit hollowChanged();
+}
+
 int ShadowNinePatch::margin() const
 {
-    return ShadowImage::margin(m_blur);
+    return ShadowImage::margin(m_look.blur);
 }
 
 int ShadowNinePatch::side() const
 {
-    return ShadowImage::side(m_radius, m_blur);
+    return ShadowImage::side(m_look.radius, m_look.blur);
 }
 
 void ShadowNinePatch::componentComplete()
@@ -147,19 +156,28 @@ void ShadowNinePatch::request(qreal ratio)
     if (ratio <= 0)
         ratio = window()->effectiveDevicePixelRatio();
     const int pixels = int(std::lround(side() * ratio));
-    const QFuture<QImage> future = ShadowImages::image(m_radius, m_blur, m_color, pixels);
+    // What the build prepared is there at once, so it is in the first frame.
+    if (const QImage prepared
+        = ShadowImage::prepared(m_look, pixels, int(std::lround(ratio * 100)));
+        !prepared.isNull()) {
+        m_watcher.setFuture({});
+        show(prepared, true);
+        return;
+    }
+    const QFuture<QImage> future = ShadowImages::image(m_look, pixels);
     if (future.isFinished()) {
         m_watcher.setFuture({});
-        show(future.result());
+        show(future.result(), false);
     } else {
         m_watcher.setFuture(future);
     }
 }
 
-void ShadowNinePatch::show(const QImage &image)
+void ShadowNinePatch::show(const QImage &image, bool prepared)
 {
-    const bool resized = image.size() != m_image.size();
+    const bool resized = image.size() != m_image.size() || prepared != m_prepared;
     m_image = image;
+    m_prepared = prepared;
     m_imageChanged = true;
     update();
     if (resized)
@@ -187,7 +205,7 @@ QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     // be one painted for another ratio until the new one is there, so its scale is its own.
     const double pixels = m_image.width();
     const double scale = pixels / side();
-    const double border = ShadowImage::border(m_radius, m_blur);
+    const double border = ShadowImage::border(m_look.radius, m_look.blur);
     const double across = std::min(border, width() / 2);
     const double down = std::min(border, height() / 2);
     const std::array<double, 4> x { 0, across, width() - across, width() };
@@ -196,6 +214,10 @@ QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             QSGImageNode *part = node->parts[size_t(row * 3 + column)];
+            if (m_hollow && row == 1 && column == 1) {
+                part->setRect(QRectF());
+                continue;
+            }
             part->setRect(QRectF(QPointF(x[column], y[row]), QPointF(x[column + 1], y[row + 1])));
             part->setSourceRect(
                 QRectF(QPointF(u[column], u[row]), QPointF(u[column + 1], u[row + 1])));

@@ -1,16 +1,14 @@
 import QtQuick
 import Tovarin
 
-// A blurred shadow of a rounded rectangle the size of its parent, offset as a shadow falls.
+// A blurred shadow of a rounded rectangle the size of its parent, offset as a shadow falls. Unless
+// given another look, it is the theme cards' (ShadowImage::themeCard), which the build prepares.
 ShadowNinePatch {
     id: shadow
 
     property real offsetX: 0
     property real offsetY: 10
 
-    radius: 16
-    blur: 14
-    color: Qt.rgba(0, 0, 0, 0.45)
     x: shadow.offsetX - shadow.margin
     y: shadow.offsetY - shadow.margin
     width: (parent ? parent.width : 0) + 2 * shadow.margin

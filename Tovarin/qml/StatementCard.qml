@@ -48,6 +48,8 @@ Item {
         blur: 20
         color: card.glowColor
         offsetY: 10
+        // The card's gradient is opaque.
+        hollow: true
     }
 
     Rectangle {

@@ -70,8 +70,6 @@ QtObject {
     // The platform's ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
     readonly property var easeInOutCurve: [0.42, 0, 0.58, 1, 1, 1]
 
-    readonly property string emojiFamily: "Noto Color Emoji"
-
     // A theme's or page's colour, as the rules name it: a NamedColor value.
     function color(named: int): color {
         switch (named) {

@@ -8,13 +8,14 @@ Item {
 
     required property string emoji
     required property int pixelSize
+    required property string family
 
     Text {
         objectName: "text"
         x: 20
         y: 20
         text: root.emoji
-        font.family: Style.emojiFamily
+        font.family: root.family
         font.pixelSize: root.pixelSize
         opacity: 0.9
     }

@@ -1,9 +1,9 @@
 // The emoji prepared at build time look exactly as the system's emoji face draws them: the theme
 // emoji as images, and the bundled emoji face that texts fall back to.
-#include "EmojiImages.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MemoryUserDefaults.h"
+#include "PreparedEmoji.h"
 #include "Theme.h"
 
 #include <QFontDatabase>
@@ -85,7 +85,8 @@ private slots:
         QFETCH(QString, emoji);
         QFETCH(int, pixelSize);
         QVERIFY(QFontDatabase::families().contains(u"Tovarin Emoji"_s));
-        const auto [system, systemBox] = drawn(u"Noto Color Emoji"_s, emoji, pixelSize);
+        const auto [system, systemBox]
+            = drawn(QString::fromUtf16(systemEmojiFamily), emoji, pixelSize);
         const auto [bundled, bundledBox] = drawn(u"Tovarin Emoji"_s, emoji, pixelSize);
         QVERIFY(!blank(system));
         QCOMPARE(bundledBox, systemBox);
@@ -104,13 +105,14 @@ private slots:
     {
         QFETCH(QString, emoji);
         QFETCH(int, pixelSize);
-        const int drawnBefore = EmojiImages::drawnOnTheSpot();
+        const int drawnBefore = PreparedEmoji::drawnOnTheSpot();
 
         QQuickView view;
         view.engine()->addImportPath(u":/"_s);
         view.setColor(Qt::black);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({ { u"emoji"_s, emoji }, { u"pixelSize"_s, pixelSize } });
+        view.setInitialProperties({ { u"emoji"_s, emoji }, { u"pixelSize"_s, pixelSize },
+            { u"family"_s, QString::fromUtf16(systemEmojiFamily) } });
         view.setSource(QUrl(u"qrc:/EmojiTest/EmojiPair.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.resize(200, 200);
@@ -138,9 +140,9 @@ private slots:
 
         // The scales the build prepares never draw an emoji at start.
         const int scale = int(std::lround(ratio * 100));
-        const bool prepared = std::ranges::find(EmojiImages::preparedScales, scale)
-            != std::end(EmojiImages::preparedScales);
-        QCOMPARE(EmojiImages::drawnOnTheSpot() > drawnBefore, !prepared);
+        const bool prepared = std::ranges::find(PreparedEmoji::preparedScales, scale)
+            != std::end(PreparedEmoji::preparedScales);
+        QCOMPARE(PreparedEmoji::drawnOnTheSpot() > drawnBefore, !prepared);
     }
 };
 

@@ -13,7 +13,13 @@ Item {
         id: testCase
         name: "Scales"
 
-        readonly property var screenOfRatio: ({ 1: "r100", 1.25: "r125", 1.5: "r150", 2: "r200", 3: "r300" })
+        // The runner's screens are named after their ratios in hundredths: r100, r125...
+        readonly property var ratios: {
+            const found = []
+            for (let i = 0; i < Qt.application.screens.length; ++i)
+                found.push(Number(Qt.application.screens[i].name.slice(1)) / 100)
+            return found
+        }
         // Colours around the card at 1×, per screen, made once.
         property var reference: ({})
 
@@ -71,7 +77,7 @@ Item {
         // first theme's deck, with every shadow in view loaded.
         function openWindow(ratio, screen) {
             TestServices.setStored("hasCompletedOnboarding", screen !== "introduction")
-            const on = screenNamed(testCase.screenOfRatio[ratio])
+            const on = screenNamed("r" + Math.round(ratio * 100))
             const window = createTemporaryObject(testCase.mainComponent, root, {
                 app: TestServices.makeApp(),
                 ratingSheet: TestServices.makeRatingSheet(),
@@ -136,7 +142,7 @@ Item {
         function test_shadows_data() {
             const rows = []
             for (const screen of ["introduction", "themes", "deck"]) {
-                for (const ratio of [1, 1.25, 1.5, 2, 3])
+                for (const ratio of testCase.ratios)
                     rows.push({ tag: screen + " at " + ratio + "×", screen: screen, ratio: ratio })
             }
             return rows
@@ -144,6 +150,12 @@ Item {
 
         function test_shadows(data) {
             const window = openWindow(data.ratio, data.screen)
+            // A launch opens on the introduction or the theme list: their shadows come ready
+            // from the build, at every ratio it prepares, and are in the first frame.
+            if (data.screen !== "deck") {
+                for (const shadow of shownShadows(window))
+                    verify(shadow.prepared, "a shadow of side " + shadow.side + " painted at run time")
+            }
             // The theme cards' shadow is black on black: only its image can be looked at.
             if (data.screen !== "themes" && data.ratio !== 1)
                 compareAround(window, data.ratio, data.screen)
@@ -160,7 +172,7 @@ Item {
 
         function test_moving_to_another_screen(data) {
             const window = openWindow(data.from, "deck")
-            window.screen = screenNamed(testCase.screenOfRatio[data.to])
+            window.screen = screenNamed("r" + Math.round(data.to * 100))
             // Qt keeps the window's size in device pixels across the move; a desktop keeps its
             // size as the player sees it.
             window.width = 390

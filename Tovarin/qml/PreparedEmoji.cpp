@@ -1,9 +1,9 @@
-#include "EmojiImages.h"
+#include "PreparedEmoji.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QResource>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -15,9 +15,10 @@ namespace {
 int g_drawn = 0;
 }
 
-EmojiImages::Drawn EmojiImages::render(const QString &emoji, int pixelSize, qreal devicePixelRatio)
+PreparedEmoji::Drawn PreparedEmoji::render(
+    const QString &emoji, int pixelSize, qreal devicePixelRatio)
 {
-    QFont font(u"Noto Color Emoji"_s);
+    QFont font(QString::fromUtf16(systemEmojiFamily));
     font.setPixelSize(pixelSize);
     QTextLayout layout(emoji, font);
     layout.beginLayout();
@@ -34,17 +35,17 @@ EmojiImages::Drawn EmojiImages::render(const QString &emoji, int pixelSize, qrea
     return { image, QSizeF(line.naturalTextWidth(), line.height()) };
 }
 
-QString EmojiImages::key(const QString &emoji, int pixelSize)
+QString PreparedEmoji::key(const QString &emoji, int pixelSize)
 {
     return u"%1/%2"_s.arg(pixelSize).arg(emoji);
 }
 
-QString EmojiImages::resourcePath(int scale)
+QString PreparedEmoji::resourcePath(int scale)
 {
     return u":/Tovarin/emoji/emoji-%1.bin"_s.arg(scale);
 }
 
-QByteArray EmojiImages::pack(const QList<std::pair<QString, Drawn>> &images)
+QByteArray PreparedEmoji::pack(const QList<std::pair<QString, Drawn>> &images)
 {
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
@@ -52,6 +53,8 @@ QByteArray EmojiImages::pack(const QList<std::pair<QString, Drawn>> &images)
     for (const auto &[key, drawn] : images) {
         const QImage pixels = drawn.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         out << key << drawn.box << qint32(pixels.width()) << qint32(pixels.height());
+        // The pixels start on a multiple of four, so a QImage can stand on them in place.
+        out.writeRawData("\0\0\0", int((4 - data.size() % 4) % 4));
         for (int y = 0; y < pixels.height(); ++y)
             out.writeRawData(
                 reinterpret_cast<const char *>(pixels.constScanLine(y)), pixels.width() * 4);
@@ -59,7 +62,7 @@ QByteArray EmojiImages::pack(const QList<std::pair<QString, Drawn>> &images)
     return data;
 }
 
-EmojiImages::Drawn EmojiImages::unpack(
+PreparedEmoji::Drawn PreparedEmoji::unpack(
     const QByteArray &data, const QString &key, qreal devicePixelRatio)
 {
     QDataStream in(data);
@@ -73,22 +76,29 @@ EmojiImages::Drawn EmojiImages::unpack(
         in >> entry >> box >> width >> height;
         if (width < 0 || height < 0 || width > 4096 || height > 4096)
             return {};
+        in.skipRawData(int((4 - in.device()->pos() % 4) % 4));
+        const qsizetype at = in.device()->pos();
+        const qsizetype bytes = qsizetype(width) * height * 4;
+        if (in.status() != QDataStream::Ok || at > data.size() - bytes)
+            return {};
         if (entry != key) {
-            in.skipRawData(width * height * 4);
+            in.skipRawData(int(bytes));
             continue;
         }
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y) {
-            if (in.readRawData(reinterpret_cast<char *>(image.scanLine(y)), width * 4) != width * 4)
-                return {};
-        }
+        // Over the data's own memory, as QImage wants it: lines on 32-bit boundaries.
+        const auto *bits = reinterpret_cast<const uchar *>(data.constData() + at);
+        QImage image(
+            bits, width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied);
+        if (reinterpret_cast<quintptr>(bits) % 4 != 0)
+            image = image.copy();
         image.setDevicePixelRatio(devicePixelRatio);
         return { image, box };
     }
     return {};
 }
 
-EmojiImages::Drawn EmojiImages::image(const QString &emoji, int pixelSize, qreal devicePixelRatio)
+PreparedEmoji::Drawn PreparedEmoji::image(
+    const QString &emoji, int pixelSize, qreal devicePixelRatio)
 {
     // Screens are built on the GUI thread only.
     static QHash<QString, Drawn> cache;
@@ -100,9 +110,12 @@ EmojiImages::Drawn EmojiImages::image(const QString &emoji, int pixelSize, qreal
     Drawn drawn;
     if (std::find(std::begin(preparedScales), std::end(preparedScales), scale)
         != std::end(preparedScales)) {
-        QFile prepared(resourcePath(scale));
-        if (prepared.open(QIODevice::ReadOnly))
-            drawn = unpack(prepared.readAll(), key(emoji, pixelSize), devicePixelRatio);
+        const QResource prepared(resourcePath(scale));
+        if (prepared.isValid() && prepared.compressionAlgorithm() == QResource::NoCompression) {
+            drawn = unpack(QByteArray::fromRawData(
+                               reinterpret_cast<const char *>(prepared.data()), prepared.size()),
+                key(emoji, pixelSize), devicePixelRatio);
+        }
     }
     if (drawn.image.isNull()) {
         ++g_drawn;
@@ -112,7 +125,7 @@ EmojiImages::Drawn EmojiImages::image(const QString &emoji, int pixelSize, qreal
     return drawn;
 }
 
-int EmojiImages::drawnOnTheSpot()
+int PreparedEmoji::drawnOnTheSpot()
 {
     return g_drawn;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Prepared.h"
+
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -10,7 +12,7 @@
 // Colour emoji as images. The emoji face keeps 136 px PNG glyphs: drawing one as text decodes
 // and scales it every time a layout asks for its metrics. The build draws the game's emoji once
 // per size and scale, exactly as the text would, and the screens show those images.
-namespace EmojiImages {
+namespace PreparedEmoji {
 
 // An emoji's pixels and the box, in logical pixels, that a Text showing it would take.
 struct Drawn
@@ -31,13 +33,14 @@ struct Drawn
 [[nodiscard]] QString key(const QString &emoji, int pixelSize);
 
 // The device pixel ratios the build prepares images for, in hundredths.
-inline constexpr int preparedScales[] = { 100, 125, 150, 200, 300 };
+using ::preparedScales;
 
 // The resource that holds one scale's prepared images.
 [[nodiscard]] QString resourcePath(int scale);
 
-// Writes and reads a set of prepared images: key, box, then the premultiplied ARGB32 pixels.
+// Writes and reads a set of prepared images: key, box, then the premultiplied ARGB32 pixels. The
+// image read stands on `data`'s memory, which must outlive it (the resources do).
 [[nodiscard]] QByteArray pack(const QList<std::pair<QString, Drawn>> &images);
 [[nodiscard]] Drawn unpack(const QByteArray &data, const QString &key, qreal devicePixelRatio);
 
-} // namespace EmojiImages
+} // namespace PreparedEmoji
