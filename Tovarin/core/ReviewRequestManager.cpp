@@ -8,20 +8,20 @@
 #include "UserDefaults.h"
 
 #include <limits>
-#include <optional>
+#include <memory>
 
 ReviewRequestManager &ReviewRequestManager::shared()
 {
     // Made by the first report, which records the install date: on a first launch that is the
     // end of the introduction, so leaving the introduction early stores nothing. Made again only
     // for another store, which tests put in place: the app puts one in place, once, at start.
-    static std::optional<ReviewRequestManager> instance;
+    static std::unique_ptr<ReviewRequestManager> instance;
     static unsigned long long madeFor = 0;
     const unsigned long long generation = Services::defaultsGeneration();
     if (!instance || madeFor != generation) {
         instance.reset();
         madeFor = generation;
-        instance.emplace();
+        instance = std::make_unique<ReviewRequestManager>();
     }
     return *instance;
 }
