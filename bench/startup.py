@@ -29,7 +29,7 @@ gl_env = dict(base_env, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", LP_NUM
 del gl_env["QT_QUICK_BACKEND"]
 
 
-def config(home_screen, renderer_env=None):
+def config(home_screen, renderer_env=None, bus=None):
     """A fresh settings folder: a first launch, or a later one that opens on the theme list."""
     folder = tempfile.mkdtemp(prefix="tovarin-bench-")
     run = os.path.join(folder, "run")
@@ -43,7 +43,7 @@ def config(home_screen, renderer_env=None):
                XDG_CACHE_HOME=os.path.join(folder, "cache"),
                # No session bus, and none started: with an X display GLib would otherwise fork
                # one for the haptics client.
-               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(run, "no-bus"))
+               DBUS_SESSION_BUS_ADDRESS=bus or "unix:path=" + os.path.join(run, "no-bus"))
     return folder, env
 
 
@@ -91,9 +91,9 @@ def by_library(profile):
     return groups
 
 
-def instructions(exe, home_screen, *args, renderer_env=None):
+def instructions(exe, home_screen, *args, renderer_env=None, bus=None):
     """Instructions from process start to exit after the first frame, and their split by library."""
-    folder, env = config(home_screen, renderer_env)
+    folder, env = config(home_screen, renderer_env, bus)
     profile = os.path.join(folder, "callgrind.out")
     try:
         out = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
@@ -109,10 +109,10 @@ def instructions(exe, home_screen, *args, renderer_env=None):
         shutil.rmtree(folder)
 
 
-def median_run(exe, home_screen, *args, runs=3, renderer_env=None):
+def median_run(exe, home_screen, *args, runs=3, renderer_env=None, bus=None):
     """The median of a few runs, and the spread: images painted on a worker thread make some
     first frames include them and others not."""
-    results = sorted((instructions(exe, home_screen, *args, renderer_env=renderer_env)
+    results = sorted((instructions(exe, home_screen, *args, renderer_env=renderer_env, bus=bus)
                       for _ in range(runs)),
                      key=lambda r: r[0])
     return results[len(results) // 2], results[0][0], results[-1][0]
@@ -173,6 +173,55 @@ if os.environ.get("DISPLAY"):
     print(f"start.gl_empty_window_minstr {gl_empty / 1e6:.1f}")
     print(f"start.gl_first_launch_ratio {gl_first / gl_empty:.3f}")
     print(f"start.gl_later_launch_ratio {gl_later / gl_empty:.3f}")
+
+
+
+class Bus:
+    """A session bus of its own; with_portal: the desktop portal (GTK back end) started on it
+    and answering, as in a GNOME or Phosh session, its settings in a key file of its own."""
+
+    def __init__(self, with_portal):
+        self.folder = tempfile.mkdtemp(prefix="tovarin-bench-bus-")
+        conf = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
+                            "support", "portal-bus.conf" if with_portal else "session-bus.conf")
+        self.env = dict(os.environ, XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="keyfile",
+                        XDG_CONFIG_HOME=self.folder, XDG_RUNTIME_DIR=self.folder)
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--nofork", "--print-address=1", f"--config-file={conf}",
+             f"--address=unix:dir={self.folder}"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
+        self.address = self.daemon.stdout.readline().decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        if with_portal:
+            read = ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
+                    "--object-path", "/org/freedesktop/portal/desktop", "--method",
+                    "org.freedesktop.portal.Settings.Read", "org.gnome.desktop.interface",
+                    "text-scaling-factor"]
+            answered = subprocess.run(read, env=self.env, capture_output=True, timeout=120)
+            if answered.returncode != 0:
+                self.close()
+                sys.exit("the desktop portal did not answer: " + answered.stderr.decode())
+
+    def close(self):
+        # The portal and its back end leave with their bus.
+        self.daemon.terminate()
+        self.daemon.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# What hearing the player's text size costs a later launch: on a session bus with nothing on it
+# (the haptics client and the settings' question find no one), and with the desktop portal there
+# to answer.
+portal_tools = ("dbus-daemon", "gdbus", "/usr/libexec/xdg-desktop-portal",
+                "/usr/libexec/xdg-desktop-portal-gtk")
+if os.environ.get("DISPLAY") and all(shutil.which(t) for t in portal_tools):
+    for name, with_portal in (("bus", False), ("portal", True)):
+        bus = Bus(with_portal)
+        try:
+            (count, _), _, _ = median_run(app, True, bus=bus.address)
+        finally:
+            bus.close()
+        print(f"start.later_launch_{name}_ratio {count / empty:.3f}")
 
 empty_rss = min(peak_rss_mb(baseline, False) for _ in range(3))
 later_rss = min(peak_rss_mb(app, True) for _ in range(3))
