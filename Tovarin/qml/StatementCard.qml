@@ -22,7 +22,7 @@ Item {
     // The least space between the header and the statement, and under the statement.
     property real gapAbove: 16
     property real gapBelow: 16
-    // Whether a statement too long for the card may shrink, down to 0.8 of its size.
+    // Whether a statement too long for the card may shrink, down to 0.8 of its default size.
     property bool shrinkToFit: false
 
     implicitHeight: card.headerTopPadding + header.implicitHeight + card.gapAbove
@@ -113,7 +113,9 @@ Item {
         lineHeightMode: Text.ProportionalHeight
         lineHeight: Style.statementLineHeight(font.pixelSize)
         fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
-        minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8)
+        // 0.8 of the default size, not of the player's larger one: with large text on a small
+        // phone the statement stays whole, still as large as it ever gets without the setting.
+        minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8 / Math.max(1, Style.textScale))
         // Where even that cannot fit (large text on a short window), the last line that fits ends
         // in an ellipsis rather than running out of the card.
         elide: Text.ElideRight

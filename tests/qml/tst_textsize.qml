@@ -192,6 +192,9 @@ Item {
             const statement = findChild(card, "cardText")
             const header = findChild(card, "cardHeader")
             verifyTextFits("statement", statement)
+            // The statement is the game: it shrinks as far as the default size allows rather
+            // than lose its end.
+            verify(!statement.truncated, "the statement ends in an ellipsis")
             verifyTextFits("header", header)
             verifyWithin("statement", rectOf(statement), "card", c)
             verifyWithin("header", rectOf(header), "card", c)
@@ -229,6 +232,7 @@ Item {
                 verifyApart("card", c, "title", t)
                 verifyApart("title", t, "button", button)
                 verifyTextFits("sample statement", findChild(card, "cardText"))
+                verify(!findChild(card, "cardText").truncated, "the sample statement ends in an ellipsis")
                 const subtitles = shownChildren(window, view, "pageSubtitle")
                 if (subtitles.length > 0) {
                     const s = rectOf(subtitles[0])
