@@ -1,5 +1,6 @@
 #include "AccessibilitySettings.h"
 #include "DesktopSettings.h"
+#include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -80,7 +81,7 @@ class TestDesktopSettings : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QString m_address;
     QThread m_portalThread;
 
@@ -109,13 +110,8 @@ private slots:
         qDBusRegisterMetaType<AllSettings>();
         const QString config = QFINDTESTDATA("../support/session-bus.conf");
         QVERIFY(!config.isEmpty());
-        m_bus.start(u"dbus-daemon"_s,
-            { u"--nofork"_s, u"--print-address=1"_s, u"--config-file"_s, config });
-        QVERIFY2(m_bus.waitForStarted(bound), qPrintable(m_bus.errorString()));
-        QVERIFY(QTest::qWaitFor([&] { return m_bus.canReadLine(); }, bound));
-        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
-        // Before anything asks Qt for the session bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        QVERIFY2(m_bus.start(config, bound), qPrintable(m_bus.error()));
+        m_address = m_bus.address();
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         m_portalThread.start();
     }
@@ -124,8 +120,6 @@ private slots:
     {
         m_portalThread.quit();
         m_portalThread.wait();
-        m_bus.terminate();
-        m_bus.waitForFinished(bound);
     }
 
     // The first answer is in before the first frame, whatever the portal says.

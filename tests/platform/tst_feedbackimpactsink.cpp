@@ -1,4 +1,5 @@
 #include "FeedbackImpactSink.h"
+#include "PrivateSessionBus.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,7 +32,7 @@ class TestFeedbackImpactSink : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_monitor;
     QProcess m_daemon;
     QString m_address;
@@ -138,14 +139,8 @@ private slots:
     {
         const QString config = QFINDTESTDATA("../support/session-bus.conf");
         QVERIFY(!config.isEmpty());
-        m_bus.start(u"dbus-daemon"_s,
-            { u"--nofork"_s, u"--print-address=1"_s, u"--config-file"_s, config });
-        QVERIFY2(m_bus.waitForStarted(bound), qPrintable(m_bus.errorString()));
-        QVERIFY(QTest::qWaitFor([&] { return m_bus.canReadLine(); }, bound));
-        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
-        QVERIFY(!m_address.isEmpty());
-        // Read by GLib when the first sink asks for the session bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        QVERIFY2(m_bus.start(config, bound), qPrintable(m_bus.error()));
+        m_address = m_bus.address();
 
         m_monitor.start(u"dbus-monitor"_s,
             { u"--address"_s, m_address, u"--monitor"_s,
@@ -159,8 +154,6 @@ private slots:
         stopDaemon();
         m_monitor.terminate();
         m_monitor.waitForFinished(bound);
-        m_bus.terminate();
-        m_bus.waitForFinished(bound);
     }
 
     void eventsAreShortHaptics_data()
