@@ -19,7 +19,6 @@ ReviewRequestManager &ReviewRequestManager::shared()
     static unsigned long long madeFor = 0;
     const unsigned long long generation = Services::defaultsGeneration();
     if (!instance || madeFor != generation) {
-        instance.reset();
         madeFor = generation;
         instance = std::make_unique<ReviewRequestManager>();
     }

@@ -27,7 +27,7 @@ constexpr int laterAnswerTimeoutMs = 25000;
 QVariant unwrapped(QVariant value)
 {
     // Values come as variants, and older portals wrap them once more.
-    while (value.canConvert<QDBusVariant>() && value.typeId() == qMetaTypeId<QDBusVariant>())
+    while (value.typeId() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
 }
@@ -84,12 +84,11 @@ void DesktopSettings::takeAnswer(const QDBusPendingCallWatcher &answer, bool sta
 {
     const QDBusMessage reply = answer.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        qCDebug(lcSettings) << "the desktop portal did not answer:" << reply.errorName();
         useFallback();
-        const QString error = reply.errorName();
-        if (!startedPortal
-            && (error == QLatin1String("org.freedesktop.DBus.Error.NoReply")
-                || error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-                || error == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
+        // Not running yet (the bus says its name has no owner), or too slow for the first frame:
+        // ask once more, now letting the bus start it.
+        if (!startedPortal)
             readAll(true, laterAnswerTimeoutMs);
         return;
     }

@@ -11,10 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Drawn in a 24 × 24 box, as the symbols' outlines are: the path's moves, lines and curves.
-const QHash<QString, QString> &outlines()
+QPainterPath pathOf(const QString &outline);
+
+// Drawn in a 24 × 24 box, as the symbols' outlines are: the path's moves, lines and curves, read
+// once.
+const QHash<QString, QPainterPath> &outlines()
 {
-    static const QHash<QString, QString> paths {
+    static const QHash<QString, QString> sources {
         { u"xmark"_s, u"M6 6 L18 18 M18 6 L6 18"_s },
         { u"chevron.left"_s, u"M15 4.5 L7.5 12 L15 19.5"_s },
         { u"chevron.right"_s, u"M9 4.5 L16.5 12 L9 19.5"_s },
@@ -22,6 +25,12 @@ const QHash<QString, QString> &outlines()
             u"M2.5 7 H6 C11 7 12 17 17 17 H21 M18 14 L21 17 L18 20 M2.5 17 H6 C11 17 12 7 17 7 H21 "
             u"M18 4 L21 7 L18 10"_s },
     };
+    static const QHash<QString, QPainterPath> paths = [] {
+        QHash<QString, QPainterPath> read;
+        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+            read.insert(it.key(), pathOf(it.value()));
+        return read;
+    }();
     return paths;
 }
 
@@ -113,7 +122,7 @@ void SymbolPainter::itemChange(ItemChange change, const ItemChangeData &value)
 
 void SymbolPainter::paint(QPainter *painter)
 {
-    const QPainterPath path = pathOf(outlines().value(m_name));
+    const QPainterPath path = outlines().value(m_name);
     if (path.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);

@@ -552,9 +552,14 @@ class Scenario:
         app.find_window()
         return app
 
-    def clean_exit(self, app):
+    def terminate_cleanly(self, app):
+        """SIGTERM, and the app ends with 0."""
         code = app.terminate()
         self.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+
+    def clean_exit(self, app):
+        """terminate_cleanly(), and the settings file it leaves."""
+        self.terminate_cleanly(app)
         stored = app.store()
         self.check(stored is not None, "no settings file after a clean exit")
         return stored

@@ -31,9 +31,9 @@ SETTINGS_DEBUG = {"QT_LOGGING_RULES": "tovarin.settings.debug=true"}
 BUTTON_AT_1 = range(45, 66)
 BUTTON_AT_2 = range(68, 92)
 
-# A column just inside the deck card's left edge, clear of its rounded corners: the card's own
-# colour at rest, the black background once the card tilts and shrinks.
-CARD_EDGE = [(26, y) for y in range(330, 520, 10)]
+# Bands across the deck card's left and right edges, clear of its rounded corners: at rest they
+# stay as they are; a tilt or a shrink of even a pixel or two moves the edge through them.
+CARD_EDGES = [(x, y) for y in range(330, 520, 10) for x in (*range(16, 25), *range(366, 375))]
 
 
 class PortalBus(harness.SessionBus):
@@ -81,7 +81,7 @@ def button_height(shot):
 
 def tilted(shot, rest):
     """The deck card has moved from where it rests: its left edge shows something else."""
-    return any(not near(shot.px((x, y)), rest.px((x, y)), tolerance=12) for x, y in CARD_EDGE)
+    return any(not near(shot.px((x, y)), rest.px((x, y)), tolerance=12) for x, y in CARD_EDGES)
 
 
 def launch(s, bus, name, config_home=None):
@@ -121,8 +121,18 @@ def scenario_text_size(s):
     bus.gsettings("text-scaling-factor", "1.5")
     app.wait_screen(lambda shot: at_1 < button_height(shot) < height,
                     f"the button to grow to between {at_1} and {height} high")
-    code = app.terminate()
-    s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+    s.terminate_cleanly(app)
+
+
+def scenario_portal_started_late(s):
+    """A portal not yet running when the game starts (the session starts it on demand): the game
+    does not wait for it to start, starts it, and follows what it then answers."""
+    bus = with_portal(s)
+    bus.gsettings("text-scaling-factor", "2.0")
+    app, _ = launch(s, bus, "late")
+    app.wait_screen(lambda shot: button_height(shot) in BUTTON_AT_2,
+                    "the button to grow to 2 once the portal has started")
+    s.terminate_cleanly(app)
 
 
 def scenario_reduced_motion(s):
@@ -139,22 +149,19 @@ def scenario_reduced_motion(s):
     # Every frame from the press until the next statement has been on screen a while.
     app.key("Right")
     frames = []
-    deadline = None
-    while True:
+    began = time.monotonic()
+    landed = None
+    while landed is None or time.monotonic() < landed + 1.0:  # longer than the spring would take
         shot = app.shot()
         frames.append(shot)
-        changed = shot.data != rest.data
-        if changed and deadline is None:
-            deadline = time.monotonic() + 1.0  # longer than the card's spring would take
-        if deadline is not None and time.monotonic() > deadline:
-            break
-        if deadline is None and len(frames) > 2000:
+        if landed is None and shot.data != rest.data:
+            landed = time.monotonic()
+        if landed is None and time.monotonic() > began + TIMEOUT:
             raise Failure("the step never showed")
     moved = [i for i, shot in enumerate(frames) if tilted(shot, rest)]
     s.check(not moved, f"{len(moved)} of {len(frames)} frames show the card away from rest")
     s.check(frames[-1].data != rest.data, "the step did not land")
-    code = app.terminate()
-    s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+    s.terminate_cleanly(app)
 
 
 def scenario_no_portal(s):
@@ -175,6 +182,7 @@ def main():
     def scenarios(root):
         return [
             ("text-size", scenario_text_size),
+            ("portal-started-late", scenario_portal_started_late),
             ("reduced-motion", scenario_reduced_motion),
             ("no-portal", scenario_no_portal),
         ]

@@ -195,8 +195,7 @@ def scenario_first_launch(s):
     app = launch(s, compositor, config_home, "first-launch")
     app.wait_screen(lambda sh: not_background(sh) and harness.on_intro_page(0)(sh),
                     "the introduction's first page")
-    code = app.terminate()
-    s.check(code == 0, f"exit code after SIGTERM is {code}, not 0:\n{app.stderr_tail()}")
+    s.terminate_cleanly(app)
     stored = app.store()
     s.check(not stored, f"a game quit on the introduction stored {stored!r}")
 
