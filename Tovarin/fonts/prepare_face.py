@@ -4,10 +4,10 @@
 Usage: prepare_face.py <input .woff> <output .ttf> <text file>...
 
 The character set is every character in the given files (sources and translation catalogues,
-escapes and XML entities decoded), printable ASCII, and the other case of each letter, so a text
-turned to capitals still finds its glyphs. The non-breaking hyphen (U+2011) and the plain hyphen
-(U+2010) are drawn with the hyphen-minus glyph: the face has none of its own, and without one
-they would come from some other face.
+escapes and XML entities decoded), printable ASCII, the ellipsis that an elided text ends in, and
+the other case of each letter, so a text turned to capitals still finds its glyphs. The
+non-breaking hyphen (U+2011) and the plain hyphen (U+2010) are drawn with the hyphen-minus glyph:
+the face has none of its own, and without one they would come from some other face.
 """
 import os
 import sys
@@ -19,10 +19,12 @@ from shown_texts import texts_of
 
 HYPHEN = 0x2D
 HYPHEN_ALIASES = (0x2010, 0x2011)
+# Qt ends an elided line with it, and measures it for every text that may elide.
+ELLIPSIS = 0x2026
 
 
 def wanted_characters(paths):
-    chars = {chr(c) for c in range(0x20, 0x7F)}
+    chars = {chr(c) for c in range(0x20, 0x7F)} | {chr(ELLIPSIS)}
     for path in paths:
         for text in texts_of(path):
             chars.update(text)

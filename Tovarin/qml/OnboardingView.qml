@@ -45,6 +45,9 @@ FocusScope {
         interactive: !pageSpring.running
         model: flowModel.pages
         Accessible.role: Accessible.PageTabList
+        // The view counts an item that starts right at its end as shown, so the next page would
+        // be built before the first frame; one pixel less leaves it to the cache, built just after.
+        displayMarginEnd: -1
 
         // A swipe settles on a page: that page is the current one.
         onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)
