@@ -222,6 +222,9 @@ Item {
             for (let page = 0; page < 3; ++page) {
                 view.flow.currentPage = page
                 waitForRendering(window.contentItem)
+                // The next page is built in the background and placed a frame later; until then
+                // it waits, not drawn, where it was made.
+                tryVerify(() => shownChildren(window, view, "sampleCard").length === 1)
                 const card = shownChild(window, view, "sampleCard")
                 const title = shownChild(window, view, "pageTitle")
                 const c = rectOf(card)
