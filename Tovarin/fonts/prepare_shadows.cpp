@@ -1,5 +1,5 @@
 // Paints the shadows of the screens a launch opens on, once per prepared scale, into one file per
-// scale for the app's resources: the theme cards' and the introduction's sample cards' glows.
+// scale for the app's resources: the introduction's sample cards' glows (the theme list has none).
 // Any other shadow, or these at another ratio, is painted when it is first shown.
 //
 // Usage: prepare_shadows <output folder> <Style.qml>
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<ShadowImage::Look> looks { ShadowImage::themeCard };
+    QList<ShadowImage::Look> looks;
     const QMetaEnum named = QMetaEnum::fromType<NamedColor::Value>();
     for (const OnboardingPage &page : OnboardingPage::builtIn()) {
         QColor glow = QColor::fromRgbF(1, 1, 1);

@@ -1,127 +1,89 @@
 #include "FeedbackImpactSink.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QLoggingCategory>
+#include <QVariantMap>
 
-// GLib names a struct member `signals`, which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#define LIBFEEDBACK_USE_UNSTABLE_API
-#include <libfeedback.h>
-#pragma pop_macro("signals")
+using namespace Qt::StringLiterals;
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcHaptics, "tovarin.haptics", QtInfoMsg)
 
-constexpr char busName[] = "org.sigxcpu.Feedback";
-constexpr char objectPath[] = "/org/sigxcpu/Feedback";
+constexpr auto busName = "org.sigxcpu.Feedback"_L1;
+constexpr auto objectPath = "/org/sigxcpu/Feedback"_L1;
+constexpr auto interfaceName = "org.sigxcpu.Feedback"_L1;
 // Each feedback of the event plays once.
 constexpr int playOnce = -1;
 
-template<typename T>
-struct GFree
-{
-    void operator()(T *p) const { g_free(p); }
-};
-
-QString errorText(GError *error)
-{
-    return error ? QString::fromUtf8(error->message) : QString();
-}
-
 } // namespace
 
-// What the pending calls share with the sink; a call that comes back after the sink is gone finds
-// it expired and touches nothing. Nothing is cancelled: a cancelled connect leaves GLib's shared
-// session bus connection failed for everyone else in the process.
-struct FeedbackImpactSink::Link
+class FeedbackImpactSink::Link final : public QObject
 {
-    LfbGdbusFeedback *proxy = nullptr;
-    gulong ownerHandler = 0;
+public:
+    bool onBus = false;
+    bool daemonPresent = false;
     int inFlight = 0;
     int failed = 0;
 
-    ~Link()
+    // Joins the bus, then follows the daemon's name: changes as they come, and whether it is
+    // there now, asked without waiting. Messages arrive in the order the bus sent them, so the
+    // last one heard is the truth.
+    void join()
     {
-        if (proxy) {
-            g_signal_handler_disconnect(proxy, ownerHandler);
-            g_object_unref(proxy);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            qCDebug(lcHaptics).noquote()
+                << "no session bus; impacts are silent:" << bus.lastError().message();
+            return;
         }
+        onBus = true;
+        auto *watcher = new QDBusServiceWatcher(
+            busName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &owner) {
+                setDaemonPresent(!owner.isEmpty());
+            });
+        const QDBusPendingCall owner
+            = bus.interface()->asyncCall(u"NameHasOwner"_s, QString(busName));
+        whenAnswered(owner, [this](const QDBusPendingCall &answer) {
+            const QDBusPendingReply<bool> reply = answer;
+            setDaemonPresent(reply.isValid() && reply.value());
+        });
     }
 
-    [[nodiscard]] bool daemonPresent() const
+    void setDaemonPresent(bool present)
     {
-        if (!proxy)
-            return false;
-        const std::unique_ptr<gchar, GFree<gchar>> owner(
-            g_dbus_proxy_get_name_owner(G_DBUS_PROXY(proxy)));
-        return owner != nullptr;
-    }
-
-    void logPresence() const
-    {
-        if (daemonPresent())
+        daemonPresent = present;
+        if (present)
             qCDebug(lcHaptics) << "feedback daemon on the session bus; impacts play on it";
         else
             qCDebug(lcHaptics) << "no feedback daemon on the session bus; impacts are silent";
     }
 
-    static void proxyReady(GObject *, GAsyncResult *result, gpointer data)
+    template<typename Handler>
+    void whenAnswered(const QDBusPendingCall &call, Handler handler)
     {
-        const std::unique_ptr<std::weak_ptr<Link>> weak(static_cast<std::weak_ptr<Link> *>(data));
-        GError *error = nullptr;
-        LfbGdbusFeedback *proxy = lfb_gdbus_feedback_proxy_new_for_bus_finish(result, &error);
-        const std::shared_ptr<Link> link = weak->lock();
-        if (!link) {
-            if (proxy)
-                g_object_unref(proxy);
-            g_clear_error(&error);
-            return;
-        }
-        if (!proxy) {
-            qCDebug(lcHaptics).noquote()
-                << "no session bus; impacts are silent:" << errorText(error);
-            g_clear_error(&error);
-            return;
-        }
-        link->proxy = proxy;
-        link->ownerHandler = g_signal_connect(
-            proxy, "notify::g-name-owner", G_CALLBACK(&Link::ownerChanged), link.get());
-        link->logPresence();
-    }
-
-    static void ownerChanged(GObject *, GParamSpec *, gpointer self)
-    {
-        static_cast<Link *>(self)->logPresence();
-    }
-
-    static void triggered(GObject *proxy, GAsyncResult *result, gpointer data)
-    {
-        const std::unique_ptr<std::weak_ptr<Link>> weak(static_cast<std::weak_ptr<Link> *>(data));
-        GError *error = nullptr;
-        guint id = 0;
-        const bool ok = lfb_gdbus_feedback_call_trigger_feedback_finish(
-            LFB_GDBUS_FEEDBACK(proxy), &id, result, &error);
-        if (const std::shared_ptr<Link> link = weak->lock()) {
-            --link->inFlight;
-            link->failed += ok ? 0 : 1;
-            if (!ok)
-                qCDebug(lcHaptics).noquote()
-                    << "the feedback daemon did not take an impact:" << errorText(error);
-        }
-        g_clear_error(&error);
+        auto *watcher = new QDBusPendingCallWatcher(call, this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [handler](QDBusPendingCallWatcher *answered) {
+                handler(*answered);
+                answered->deleteLater();
+            });
     }
 };
 
 FeedbackImpactSink::FeedbackImpactSink(const QString &appId)
-    : m_appId(appId.toUtf8())
-    , m_link(std::make_shared<Link>())
+    : m_appId(appId)
+    , m_link(std::make_unique<Link>())
 {
-    // Neither the daemon's properties nor its signals are of use here; the name owner is.
-    const auto flags = GDBusProxyFlags(
-        G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES | G_DBUS_PROXY_FLAGS_DO_NOT_CONNECT_SIGNALS);
-    lfb_gdbus_feedback_proxy_new_for_bus(G_BUS_TYPE_SESSION, flags, busName, objectPath, nullptr,
-        &Link::proxyReady, new std::weak_ptr<Link>(m_link));
+    // Joining the bus may wait on its socket; the first frame does not.
+    QMetaObject::invokeMethod(m_link.get(), &Link::join, Qt::QueuedConnection);
 }
 
 FeedbackImpactSink::~FeedbackImpactSink() = default;
@@ -149,12 +111,12 @@ QByteArray FeedbackImpactSink::profile()
 
 bool FeedbackImpactSink::isOnBus() const
 {
-    return m_link->proxy != nullptr;
+    return m_link->onBus;
 }
 
 bool FeedbackImpactSink::isConnected() const
 {
-    return m_link->daemonPresent();
+    return m_link->daemonPresent;
 }
 
 int FeedbackImpactSink::callsInFlight() const
@@ -170,13 +132,23 @@ int FeedbackImpactSink::failedCalls() const
 void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
 {
     // No call goes out while the daemon is away, so a desktop without one sees no bus traffic.
-    if (!m_link->daemonPresent())
+    if (!m_link->daemonPresent)
         return;
-    GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&hints, "{sv}", "profile", g_variant_new_string(profile().constData()));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(busName, objectPath, interfaceName, u"TriggerFeedback"_s);
+    // A tap never starts a daemon; the one that is there takes it.
+    call.setAutoStartService(false);
+    call << m_appId << QString::fromLatin1(eventName(style))
+         << QVariantMap { { u"profile"_s, QString::fromLatin1(profile()) } } << playOnce;
     ++m_link->inFlight;
-    lfb_gdbus_feedback_call_trigger_feedback(m_link->proxy, m_appId.constData(),
-        eventName(style).constData(), g_variant_builder_end(&hints), playOnce, nullptr,
-        &Link::triggered, new std::weak_ptr<Link>(m_link));
+    Link *link = m_link.get();
+    link->whenAnswered(QDBusConnection::sessionBus().asyncCall(call),
+        [link](const QDBusPendingCall &answer) {
+            --link->inFlight;
+            if (answer.isError()) {
+                ++link->failed;
+                qCDebug(lcHaptics).noquote()
+                    << "the feedback daemon did not take an impact:" << answer.error().message();
+            }
+        });
 }

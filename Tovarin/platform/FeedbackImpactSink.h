@@ -8,10 +8,10 @@
 #include <memory>
 
 // Impacts as haptic events of the feedback daemon (feedbackd), which Linux phones use for their
-// vibration motor. It is reached on the session bus through libfeedback's D-Bus client, and only
-// asynchronously: the connection is made in the background, results come back through the GLib
-// main context that Qt's event loop runs, and nothing ever waits for the bus. Until the daemon
-// is there (no bus, no daemon, or not yet connected) impacts are dropped.
+// vibration motor. It is called on the session bus through Qt's own D-Bus client, which the
+// toolkit has loaded anyway, and only asynchronously: the bus is joined once the event loop runs,
+// answers come back through it, and nothing ever waits for the bus. Until the daemon is there
+// (no bus, no daemon, or not yet known) impacts are dropped.
 class FeedbackImpactSink final : public ImpactSink
 {
 public:
@@ -37,7 +37,9 @@ public:
     [[nodiscard]] int failedCalls() const;
 
 private:
-    struct Link;
-    const QByteArray m_appId;
-    std::shared_ptr<Link> m_link;
+    class Link;
+    const QString m_appId;
+    // Owns every watcher of the bus: an answer that comes back after the sink is gone finds no
+    // one to tell.
+    std::unique_ptr<Link> m_link;
 };

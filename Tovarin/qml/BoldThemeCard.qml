@@ -11,7 +11,8 @@ Item {
 
     Accessible.name: qsTranslate("Theme", card.theme.name) + ", " + qsTranslate("Theme", card.theme.description)
 
-    SoftShadow {}
+    // The back layer's shadow, black at 0.45, would fall on the list's solid black: it would
+    // change no pixel, and drawing it would cost every launch a blurred image per card.
 
     Rectangle {
         anchors.fill: parent

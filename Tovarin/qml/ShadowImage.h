@@ -30,9 +30,6 @@ struct Look
     }
 };
 
-// The theme cards' shadow, which is also ShadowNinePatch's look until it is given another.
-inline const Look themeCard {};
-
 // The image `pixels` device pixels square. Safe on any thread.
 [[nodiscard]] QImage paint(const Look &look, int pixels);
 

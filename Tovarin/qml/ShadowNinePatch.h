@@ -68,7 +68,7 @@ private:
     void request(qreal ratio = 0);
     void show(const QImage &image, bool prepared);
 
-    ShadowImage::Look m_look = ShadowImage::themeCard;
+    ShadowImage::Look m_look;
     QImage m_image;
     bool m_prepared = false;
     bool m_hollow = false;

@@ -1,8 +1,7 @@
 import QtQuick
 import Tovarin
 
-// A blurred shadow of a rounded rectangle the size of its parent, offset as a shadow falls. Unless
-// given another look, it is the theme cards' (ShadowImage::themeCard), which the build prepares.
+// A blurred shadow of a rounded rectangle the size of its parent, offset as a shadow falls.
 ShadowNinePatch {
     id: shadow
 

@@ -139,9 +139,10 @@ Item {
             }
         }
 
+        // The theme list has no shadow: its cards' would be black on its black.
         function test_shadows_data() {
             const rows = []
-            for (const screen of ["introduction", "themes", "deck"]) {
+            for (const screen of ["introduction", "deck"]) {
                 for (const ratio of testCase.ratios)
                     rows.push({ tag: screen + " at " + ratio + "×", screen: screen, ratio: ratio })
             }
@@ -150,14 +151,13 @@ Item {
 
         function test_shadows(data) {
             const window = openWindow(data.ratio, data.screen)
-            // A launch opens on the introduction or the theme list: their shadows come ready
-            // from the build, at every ratio it prepares, and are in the first frame.
-            if (data.screen !== "deck") {
+            // A first launch opens on the introduction: its shadows come ready from the build, at
+            // every ratio it prepares, and are in the first frame.
+            if (data.screen === "introduction") {
                 for (const shadow of shownShadows(window))
                     verify(shadow.prepared, "a shadow of side " + shadow.side + " painted at run time")
             }
-            // The theme cards' shadow is black on black: only its image can be looked at.
-            if (data.screen !== "themes" && data.ratio !== 1)
+            if (data.ratio !== 1)
                 compareAround(window, data.ratio, data.screen)
         }
 

@@ -146,10 +146,11 @@ QImage render(const QString &screen)
         }
     }
 
+    // The theme list has no shadow; the other screens have.
     const auto painted = [&] {
         QList<QQuickItem *> shadows;
         collectShadows(window->contentItem(), shadows);
-        return !shadows.isEmpty()
+        return (screen == u"themes" || !shadows.isEmpty())
             && std::all_of(shadows.cbegin(), shadows.cend(), [&](QQuickItem *shadow) {
                    const int side = int(std::lround(shadow->property("side").toInt() * ratio));
                    return shadow->property("paintedSize").toSize() == QSize(side, side);
