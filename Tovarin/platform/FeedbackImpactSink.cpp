@@ -43,8 +43,8 @@ public:
             return;
         }
         onBus = true;
-        auto *watcher = new QDBusServiceWatcher(
-            busName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        auto *watcher
+            = new QDBusServiceWatcher(busName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
                 setDaemonPresent(!owner.isEmpty());
@@ -142,8 +142,8 @@ void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
          << QVariantMap { { u"profile"_s, QString::fromLatin1(profile()) } } << playOnce;
     ++m_link->inFlight;
     Link *link = m_link.get();
-    link->whenAnswered(QDBusConnection::sessionBus().asyncCall(call),
-        [link](const QDBusPendingCall &answer) {
+    link->whenAnswered(
+        QDBusConnection::sessionBus().asyncCall(call), [link](const QDBusPendingCall &answer) {
             --link->inFlight;
             if (answer.isError()) {
                 ++link->failed;

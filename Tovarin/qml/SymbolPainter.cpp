@@ -1,9 +1,17 @@
 #include "SymbolPainter.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <cmath>
+#include <memory>
 
 #include <array>
 
@@ -76,12 +84,35 @@ QPainterPath pathOf(const QString &outline)
     return path;
 }
 
+// The image node and the texture it shows, which this node owns.
+class SymbolNode final : public QSGNode
+{
+public:
+    explicit SymbolNode(QQuickWindow *window)
+        : image(window->createImageNode())
+    {
+        image->setFiltering(QSGTexture::Linear);
+        appendChildNode(image);
+    }
+
+    void setTexture(QSGTexture *texture)
+    {
+        image->setTexture(texture);
+        m_texture.reset(texture);
+    }
+
+    QSGImageNode *image;
+
+private:
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
 } // namespace
 
 SymbolPainter::SymbolPainter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setImplicitSize(m_size, m_size);
 }
 
@@ -90,7 +121,7 @@ void SymbolPainter::setName(const QString &name)
     if (m_name == name)
         return;
     m_name = name;
-    update();
+    lookChanged();
     emit nameChanged();
 }
 
@@ -100,7 +131,7 @@ void SymbolPainter::setSize(qreal size)
         return;
     m_size = size;
     setImplicitSize(size, size);
-    update();
+    lookChanged();
     emit sizeChanged();
 }
 
@@ -109,28 +140,68 @@ void SymbolPainter::setColor(const QColor &color)
     if (m_color == color)
         return;
     m_color = color;
-    update();
+    lookChanged();
     emit colorChanged();
+}
+
+void SymbolPainter::lookChanged()
+{
+    m_lookChanged = true;
+    update();
 }
 
 void SymbolPainter::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged)
-        update();
+        lookChanged();
 }
 
-void SymbolPainter::paint(QPainter *painter)
+QImage SymbolPainter::image(const QString &name, qreal size, const QColor &color, qreal ratio)
 {
-    const QPainterPath path = outlines().value(m_name);
-    if (path.isEmpty())
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outlines().value(name);
+    const int pixels = int(std::ceil(size * ratio));
+    if (path.isEmpty() || pixels <= 0)
+        return {};
+    static QMutex mutex;
+    static QHash<QString, QImage> painted;
+    const QString key = name + u'/' + QString::number(size) + u'/'
+        + QString::number(quint64(color.rgba64()), 16) + u'@' + QString::number(ratio);
+    const QMutexLocker lock(&mutex);
+    if (const auto found = painted.constFind(key); found != painted.cend())
+        return *found;
+
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
     // The outline scales with the size; the stroke keeps its width, as it did drawn as a shape.
-    QPen pen(m_color, 2.2);
+    QPen pen(color, 2.2);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(QTransform::fromScale(m_size / 24, m_size / 24).map(path));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(QTransform::fromScale(size / 24, size / 24).map(path));
+    painter.end();
+    painted.insert(key, image);
+    return image;
+}
+
+QSGNode *SymbolPainter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<SymbolNode *>(oldNode);
+    if (m_lookChanged || !node) {
+        const QImage symbol = image(m_name, m_size, m_color, window()->effectiveDevicePixelRatio());
+        if (symbol.isNull()) {
+            delete node;
+            return nullptr;
+        }
+        if (!node)
+            node = new SymbolNode(window());
+        node->setTexture(window()->createTextureFromImage(symbol));
+        m_lookChanged = false;
+    }
+    node->image->setRect(QRectF(0, 0, m_size, m_size));
+    return node;
 }

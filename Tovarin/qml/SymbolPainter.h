@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// One of the few symbols the screens use (Symbol.qml), stroked with round ends in a square of
-// `size` logical pixels, painted for the window's device pixel ratio. Plain painting rather than
-// Quick Shapes: the screens a launch opens on then load no shapes library, and the software
-// renderer and OpenGL show the same pixels.
-class SymbolPainter : public QQuickPaintedItem
+// One of the few symbols the screens use, `Symbol` in QML: "xmark", "chevron.left",
+// "chevron.right" and "shuffle", stroked with round ends in a square of `size` logical pixels so
+// they stay sharp at any size and take any colour, painted for the window's device pixel ratio.
+// Plain painting rather than Quick Shapes: the screens a launch opens on then load no shapes
+// library, and the software renderer and OpenGL show the same pixels. Each look is painted once
+// and its image shared, so the theme list's chevrons cost one painting, not one each. A type of
+// its own rather than a QML file around it: the list builds one per card, and assistive tools
+// pass over it as they do any item without a role.
+class SymbolPainter : public QQuickItem
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged REQUIRED)
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Symbol)
 
 public:
     explicit SymbolPainter(QQuickItem *parent = nullptr);
@@ -26,7 +30,9 @@ public:
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    void paint(QPainter *painter) override;
+    // The symbol's image at a device pixel ratio, painted on first use. Safe on any thread.
+    [[nodiscard]] static QImage image(
+        const QString &name, qreal size, const QColor &color, qreal ratio);
 
 signals:
     void nameChanged();
@@ -34,9 +40,13 @@ signals:
     void colorChanged();
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    void lookChanged();
+
+    bool m_lookChanged = true;
     QString m_name;
     qreal m_size = 20;
     QColor m_color = Qt::white;
