@@ -43,11 +43,16 @@ Item {
     onGradientColorsChanged: card.updateGradient()
     Component.onCompleted: card.updateGradient()
 
-    SoftShadow {
+    // The glow: the card's rounded shape blurred, 10 lower.
+    ShadowNinePatch {
+        id: glow
+        x: -glow.margin
+        y: 10 - glow.margin
+        width: card.width + 2 * glow.margin
+        height: card.height + 2 * glow.margin
         radius: card.radius
         blur: 20
         color: card.glowColor
-        offsetY: 10
         // The card's gradient is opaque.
         hollow: true
     }
