@@ -6,82 +6,57 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSGImageNode>
 #include <QSGTexture>
 
 #include <cmath>
 #include <memory>
 
-#include <array>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QPainterPath pathOf(const QString &outline);
-
-// Drawn in a 24 × 24 box, as the symbols' outlines are: the path's moves, lines and curves, read
-// once.
+// Drawn in a 24 × 24 box, as the symbols' outlines are.
 const QHash<QString, QPainterPath> &outlines()
 {
-    static const QHash<QString, QString> sources {
-        { u"xmark"_s, u"M6 6 L18 18 M18 6 L6 18"_s },
-        { u"chevron.left"_s, u"M15 4.5 L7.5 12 L15 19.5"_s },
-        { u"chevron.right"_s, u"M9 4.5 L16.5 12 L9 19.5"_s },
-        { u"shuffle"_s,
-            u"M2.5 7 H6 C11 7 12 17 17 17 H21 M18 14 L21 17 L18 20 M2.5 17 H6 C11 17 12 7 17 7 H21 "
-            u"M18 4 L21 7 L18 10"_s },
-    };
     static const QHash<QString, QPainterPath> paths = [] {
-        QHash<QString, QPainterPath> read;
-        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
-            read.insert(it.key(), pathOf(it.value()));
-        return read;
+        QPainterPath xmark;
+        xmark.moveTo(6, 6);
+        xmark.lineTo(18, 18);
+        xmark.moveTo(18, 6);
+        xmark.lineTo(6, 18);
+
+        QPainterPath left;
+        left.moveTo(15, 4.5);
+        left.lineTo(7.5, 12);
+        left.lineTo(15, 19.5);
+
+        QPainterPath right;
+        right.moveTo(9, 4.5);
+        right.lineTo(16.5, 12);
+        right.lineTo(9, 19.5);
+
+        // Two crossing strands, each ending in an arrowhead on the right.
+        QPainterPath shuffle;
+        shuffle.moveTo(2.5, 7);
+        shuffle.lineTo(6, 7);
+        shuffle.cubicTo(11, 7, 12, 17, 17, 17);
+        shuffle.lineTo(21, 17);
+        shuffle.moveTo(18, 14);
+        shuffle.lineTo(21, 17);
+        shuffle.lineTo(18, 20);
+        shuffle.moveTo(2.5, 17);
+        shuffle.lineTo(6, 17);
+        shuffle.cubicTo(11, 17, 12, 7, 17, 7);
+        shuffle.lineTo(21, 7);
+        shuffle.moveTo(18, 4);
+        shuffle.lineTo(21, 7);
+        shuffle.lineTo(18, 10);
+
+        return QHash<QString, QPainterPath> { { u"xmark"_s, xmark }, { u"chevron.left"_s, left },
+            { u"chevron.right"_s, right }, { u"shuffle"_s, shuffle } };
     }();
     return paths;
-}
-
-// The absolute M, L, H, V and C commands of an outline; anything else ends it.
-QPainterPath pathOf(const QString &outline)
-{
-    static const QRegularExpression token(u"[A-Za-z]|-?[0-9]*\\.?[0-9]+"_s);
-    QStringList tokens;
-    for (const QRegularExpressionMatch &match : token.globalMatch(outline))
-        tokens << match.captured();
-    QPainterPath path;
-    QChar command;
-    for (qsizetype i = 0; i < tokens.size();) {
-        if (tokens.at(i).front().isLetter())
-            command = tokens.at(i++).front();
-        const qsizetype wanted = command == u'C' ? 6 : (command == u'H' || command == u'V') ? 1 : 2;
-        if (i + wanted > tokens.size())
-            break;
-        std::array<double, 6> v {};
-        for (qsizetype n = 0; n < wanted; ++n)
-            v[size_t(n)] = tokens.at(i + n).toDouble();
-        i += wanted;
-        switch (command.unicode()) {
-        case u'M':
-            path.moveTo(v[0], v[1]);
-            break;
-        case u'L':
-            path.lineTo(v[0], v[1]);
-            break;
-        case u'H':
-            path.lineTo(v[0], path.currentPosition().y());
-            break;
-        case u'V':
-            path.lineTo(path.currentPosition().x(), v[0]);
-            break;
-        case u'C':
-            path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-            break;
-        default:
-            return path;
-        }
-    }
-    return path;
 }
 
 // The image node and the texture it shows, which this node owns.
