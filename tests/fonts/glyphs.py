@@ -8,7 +8,8 @@ Usage: glyphs.py <source dir> <lupdate> <list of the sources lupdate scans>
 The texts come from where the game takes them, not from a second reading of the sources: the
 rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
 translatable text), and every translation in i18n/. Each weight of the face is checked against
-all of them, capitals included (headings are shown upper-cased) and the digits of the counters.
+all of them, capitals included (headings are shown upper-cased), the digits of the counters and
+the ellipsis that ends an elided text.
 """
 import json
 import os
@@ -70,6 +71,8 @@ if translations < 3 * len(sources):
 
 texts += [("capitals of " + where, text.upper()) for where, text in list(texts)]
 texts.append(("counter", "0123456789/"))
+# Qt ends an elided line with it: a theme name or a button label cut short at large text sizes.
+texts.append(("ellipsis of an elided text", "\u2026"))
 
 # Emoji (what the system's emoji face draws, beyond Latin-1) come from the bundled emoji face.
 emoji = {c for c in TTFont(emoji_font, lazy=True).getBestCmap() if c > 0xFF} | {0x200D, 0xFE0F}
