@@ -28,8 +28,8 @@ void Fonts::load()
     // The face is also the default, which every font the screens make starts from. Qt Quick
     // resolves the default once per process even when every text sets its own, and the system's
     // would cost a lookup and a face that nothing draws with; at the descriptions' size, the
-    // default is their face. Unhinted, as Qt already draws at any scale above 1: the same shapes
-    // at every scale, and no outline analysed per glyph.
+    // default is their face. Unhinted, as Qt already draws whenever it scales the window itself:
+    // the same shapes at every scale, and no outline analysed per glyph.
     QFont regular(u"Nunito"_s);
     regular.setPixelSize(15);
     regular.setHintingPreference(QFont::PreferNoHinting);

@@ -10,31 +10,32 @@
 #include <QSGTexture>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A stroke through `points`, as a subpath of its own.
+void addStroke(QPainterPath &path, std::initializer_list<QPointF> points)
+{
+    path.moveTo(*points.begin());
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        path.lineTo(*point);
+}
+
 // Drawn in a 24 × 24 box, as the symbols' outlines are.
 const QHash<QString, QPainterPath> &outlines()
 {
     static const QHash<QString, QPainterPath> paths = [] {
         QPainterPath xmark;
-        xmark.moveTo(6, 6);
-        xmark.lineTo(18, 18);
-        xmark.moveTo(18, 6);
-        xmark.lineTo(6, 18);
-
+        addStroke(xmark, { { 6, 6 }, { 18, 18 } });
+        addStroke(xmark, { { 18, 6 }, { 6, 18 } });
         QPainterPath left;
-        left.moveTo(15, 4.5);
-        left.lineTo(7.5, 12);
-        left.lineTo(15, 19.5);
-
+        addStroke(left, { { 15, 4.5 }, { 7.5, 12 }, { 15, 19.5 } });
         QPainterPath right;
-        right.moveTo(9, 4.5);
-        right.lineTo(16.5, 12);
-        right.lineTo(9, 19.5);
+        addStroke(right, { { 9, 4.5 }, { 16.5, 12 }, { 9, 19.5 } });
 
         // Two crossing strands, each ending in an arrowhead on the right.
         QPainterPath shuffle;
@@ -42,16 +43,12 @@ const QHash<QString, QPainterPath> &outlines()
         shuffle.lineTo(6, 7);
         shuffle.cubicTo(11, 7, 12, 17, 17, 17);
         shuffle.lineTo(21, 17);
-        shuffle.moveTo(18, 14);
-        shuffle.lineTo(21, 17);
-        shuffle.lineTo(18, 20);
+        addStroke(shuffle, { { 18, 14 }, { 21, 17 }, { 18, 20 } });
         shuffle.moveTo(2.5, 17);
         shuffle.lineTo(6, 17);
         shuffle.cubicTo(11, 17, 12, 7, 17, 7);
         shuffle.lineTo(21, 7);
-        shuffle.moveTo(18, 4);
-        shuffle.lineTo(21, 7);
-        shuffle.lineTo(18, 10);
+        addStroke(shuffle, { { 18, 4 }, { 21, 7 }, { 18, 10 } });
 
         return QHash<QString, QPainterPath> { { u"xmark"_s, xmark }, { u"chevron.left"_s, left },
             { u"chevron.right"_s, right }, { u"shuffle"_s, shuffle } };
