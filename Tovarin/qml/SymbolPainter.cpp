@@ -135,6 +135,8 @@ QImage SymbolPainter::image(const QString &name, qreal size, const QColor &color
     const int pixels = int(std::ceil(size * ratio));
     if (path.isEmpty() || pixels <= 0)
         return {};
+    // Every look painted in this run: the screens use a handful at one or two ratios and text
+    // sizes, so nothing needs to go.
     static QMutex mutex;
     static QHash<QString, QImage> painted;
     const QString key = name + u'/' + QString::number(size) + u'/'

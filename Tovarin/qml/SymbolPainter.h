@@ -30,10 +30,6 @@ public:
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    // The symbol's image at a device pixel ratio, painted on first use. Safe on any thread.
-    [[nodiscard]] static QImage image(
-        const QString &name, qreal size, const QColor &color, qreal ratio);
-
 signals:
     void nameChanged();
     void sizeChanged();
@@ -44,6 +40,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // The symbol's image at a device pixel ratio, painted on first use. Safe on any thread.
+    [[nodiscard]] static QImage image(
+        const QString &name, qreal size, const QColor &color, qreal ratio);
     void lookChanged();
 
     bool m_lookChanged = true;
