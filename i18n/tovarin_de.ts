@@ -47,6 +47,14 @@
         <translation>Mischen</translation>
     </message>
     <message>
+        <source>Shuffle on</source>
+        <translation>Mischen an</translation>
+    </message>
+    <message>
+        <source>Shuffle off</source>
+        <translation>Mischen aus</translation>
+    </message>
+    <message>
         <source>Previous</source>
         <translation>Zurück</translation>
     </message>

@@ -47,6 +47,14 @@
         <translation>Mezclar</translation>
     </message>
     <message>
+        <source>Shuffle on</source>
+        <translation>Mezcla activada</translation>
+    </message>
+    <message>
+        <source>Shuffle off</source>
+        <translation>Mezcla desactivada</translation>
+    </message>
+    <message>
         <source>Previous</source>
         <translation>Anterior</translation>
     </message>

@@ -47,6 +47,14 @@
         <translation>Mélanger</translation>
     </message>
     <message>
+        <source>Shuffle on</source>
+        <translation>Mélange activé</translation>
+    </message>
+    <message>
+        <source>Shuffle off</source>
+        <translation>Mélange désactivé</translation>
+    </message>
+    <message>
         <source>Previous</source>
         <translation>Précédent</translation>
     </message>

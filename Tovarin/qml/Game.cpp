@@ -5,6 +5,7 @@
 #include "StatementText.h"
 #include "Theme.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -18,7 +19,9 @@ Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySetting
     , m_app(app)
     , m_ratingSheet(ratingSheet)
     , m_accessibility(accessibility)
-{ }
+{
+    m_keyboardFocus.watch(QCoreApplication::instance());
+}
 
 Game::~Game()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessibilitySettings.h"
+#include "KeyboardFocus.h"
 #include "RatingSheetPrompt.h"
 #include "TovarinApp.h"
 
@@ -13,8 +14,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // What the screens reach without being handed it: the app's launch state, the catalogue, the
-// haptic tap, the theme list's rating trigger, the rating sheet and the player's text size and
-// motion preference. Owned by C++.
+// haptic tap, the theme list's rating trigger, the rating sheet, the player's text size and
+// motion preference, and whether keys or taps lead. Owned by C++.
 class Game : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ class Game : public QObject
     Q_PROPERTY(QString statementLeadIn READ statementLeadIn CONSTANT)
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
     Q_PROPERTY(AccessibilitySettings *accessibility READ accessibility CONSTANT)
+    Q_PROPERTY(KeyboardFocus *keyboardFocus READ keyboardFocus CONSTANT)
 
 public:
     Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
@@ -44,6 +46,8 @@ public:
         return { TOVARIN_WINDOW_WIDTH, TOVARIN_WINDOW_HEIGHT };
     }
     [[nodiscard]] AccessibilitySettings *accessibility() const { return m_accessibility; }
+    // Follows every input event of the application.
+    [[nodiscard]] KeyboardFocus *keyboardFocus() { return &m_keyboardFocus; }
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;
@@ -55,4 +59,5 @@ private:
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
     AccessibilitySettings *m_accessibility;
+    KeyboardFocus m_keyboardFocus;
 };

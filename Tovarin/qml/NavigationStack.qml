@@ -74,7 +74,8 @@ FocusScope {
         slide.below = stack.pages[stack.pages.length - 2]
         slide.pushing = false
         slide.below.enabled = true
-        slide.below.focus = true
+        // The keys reach the screen coming back once it has arrived, as taps do: a key pressed
+        // just after the one that closed the top screen must not act on the one below.
         slide.restart()
     }
 

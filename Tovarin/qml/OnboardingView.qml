@@ -3,7 +3,9 @@ import QtQuick
 import Tovarin
 
 // The introduction on first launch: three sample pages and one button that steps through them
-// and, on the last, starts the game.
+// and, on the last, starts the game. For the keys and screen readers each page has a stand-in of
+// the button of its own, which takes the keys while its page shows: as they move to the next
+// page's, a screen reader reads that page (its title, text and sample) and then the button.
 FocusScope {
     id: root
 
@@ -44,7 +46,9 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         interactive: !pageSpring.running
         model: flowModel.pages
-        Accessible.role: Accessible.PageTabList
+        focus: true
+        // Left and Right are the screen's own keys, which step through the flow.
+        keyNavigationEnabled: false
         // The view counts an item that starts right at its end as shown, so the next page would
         // be built before the first frame; one pixel less leaves it to the cache, built just after.
         displayMarginEnd: -1
@@ -53,11 +57,16 @@ FocusScope {
         onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)
         onWidthChanged: pager.contentX = flowModel.currentPage * pager.width
 
-        delegate: Item {
+        delegate: FocusScope {
             id: pageCell
             required property onboardingPage modelData
+            required property int index
+            readonly property bool current: pageCell.index === flowModel.currentPage
             width: pager.width
             height: pager.height
+            focus: pageCell.current
+            Accessible.role: Accessible.Pane
+            Accessible.name: qsTranslate("Theme", pageCell.modelData.title)
 
             OnboardingPageView {
                 anchors.fill: parent
@@ -65,6 +74,29 @@ FocusScope {
                 anchors.leftMargin: Style.columnInset(pageCell.width) + 24
                 anchors.rightMargin: Style.columnInset(pageCell.width) + 24
                 page: pageCell.modelData
+            }
+
+            // Over the button, which it stands in for.
+            Item {
+                id: buttonStandIn
+                objectName: "primaryButtonStandIn"
+                x: button.x - pageCell.x + pager.contentX
+                y: buttonArea.y + button.y - pager.y
+                width: button.width
+                height: button.height
+                focus: true
+                Accessible.role: Accessible.Button
+                Accessible.name: button.accessibleName
+                Accessible.onPressAction: flowModel.advance()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Space) {
+                        flowModel.advance()
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        // The button is the page's one control: Tab stays on it.
+                        event.accepted = true
+                    }
+                }
             }
         }
 
@@ -151,6 +183,10 @@ FocusScope {
             id: button
             objectName: "primaryButton"
             anchors.centerIn: parent
+            activeFocusOnTab: false
+            // The current page's stand-in takes its keys and speaks for it.
+            keyboardFocusElsewhere: pager.activeFocus
+            Accessible.ignored: true
             width: parent.width - 2 * (Style.columnInset(parent.width) + 24)
             height: buttonText.implicitHeight + 32
             accessibleName: buttonText.text

@@ -2,7 +2,8 @@ import QtQuick
 import Tovarin
 
 // A plain button: the whole of it takes the tap, it dims while held, and assistive tools see a
-// button with a name that they can press. What it shows goes inside it.
+// button with a name that they can press. Tab reaches it and Return or Space presses it, with a
+// ring around it while the keyboard leads. What it shows goes inside it.
 Item {
     id: button
 
@@ -10,13 +11,24 @@ Item {
     property color fill: "transparent"
     property real radius: 0
     readonly property alias pressed: tap.pressed
+    // Some other item takes the keys for it (a twin that tells a screen reader more), and the
+    // ring shows while that one has them.
+    property bool keyboardFocusElsewhere: false
 
     signal activated()
 
+    activeFocusOnTab: true
     opacity: tap.pressed ? Style.pressedOpacity : 1
     Accessible.role: Accessible.Button
     Accessible.name: button.accessibleName
     Accessible.onPressAction: button.activated()
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            button.activated()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -28,5 +40,10 @@ Item {
     TapHandler {
         id: tap
         onTapped: button.activated()
+    }
+
+    FocusRing {
+        shown: button.activeFocus || button.keyboardFocusElsewhere
+        radius: button.radius
     }
 }

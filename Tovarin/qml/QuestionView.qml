@@ -3,7 +3,8 @@ import Tovarin
 
 // The deck screen: one statement at a time on a big card, with the counter, shuffle, Previous
 // and Next. The rules are in the view model; this file only draws its state and calls its
-// actions.
+// actions. The keys start on the card; after each step they go back to it, so that a screen
+// reader reads the new statement wherever they were.
 FocusScope {
     id: root
 
@@ -16,6 +17,9 @@ FocusScope {
     readonly property real columnInset: Style.columnInset(root.width)
 
     focus: true
+    // What a shuffle that has just landed turned the shuffle to, for the card to say first.
+    property string shuffleNews: ""
+    property bool wasShuffled: false
     // Once it has asked to close, the screen takes no more taps or keys.
     enabled: !deckModel.isDismissed
 
@@ -23,6 +27,17 @@ FocusScope {
         id: deckModel
         theme: root.theme
         onDismiss: root.navigation.pop()
+        onDeckChanged: {
+            root.shuffleNews = deckModel.isShuffled === root.wasShuffled ? ""
+                             : deckModel.isShuffled ? qsTr("Shuffle on") : qsTr("Shuffle off")
+            root.wasShuffled = deckModel.isShuffled
+            if (!root.activeFocus)
+                return
+            if (cardReader.activeFocus)
+                cardReader.speakAgain()
+            else
+                cardReader.forceActiveFocus()
+        }
     }
 
     Keys.onPressed: event => {
@@ -174,10 +189,24 @@ FocusScope {
             gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
             glowColor: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
             shrinkToFit: true
-            Accessible.role: Accessible.StaticText
-            // The lead-in stays in the statements' language, as on the card.
-            Accessible.name: Game.statementLeadIn + " " + deckModel.cardText + ", "
-                             + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+
+            SpokenFocus {
+                id: cardReader
+                objectName: "cardReader"
+                anchors.fill: parent
+                focus: true
+                activeFocusOnTab: true
+                // Read as its name alone, with no role word after it.
+                role: Accessible.ListItem
+                // The lead-in stays in the statements' language, as on the card.
+                text: (root.shuffleNews ? root.shuffleNews + ". " : "")
+                      + Game.statementLeadIn + " " + deckModel.cardText + ", "
+                      + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+            }
+            FocusRing {
+                shown: cardReader.activeFocus
+                radius: card.radius
+            }
         }
     }
 

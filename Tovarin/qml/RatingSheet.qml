@@ -3,15 +3,53 @@ import QtQuick
 import Tovarin
 
 // The rating prompt: shown only when the review scheduler asks for it. A star takes the player
-// to the app's page; "Not Now" or Escape closes it.
+// to the app's page; "Not Now" or Escape closes it. The keys start on the first star and stay in
+// the sheet: Tab goes round the stars and Not Now, Left and Right along the stars.
 FocusScope {
     id: root
 
     required property RatingSheetPrompt prompt
+    // The five stars and Not Now, in the order Tab takes them.
+    function controls(): list<Item> {
+        return [stars.itemAt(0), stars.itemAt(1), stars.itemAt(2), stars.itemAt(3), stars.itemAt(4),
+                notNowButton]
+    }
+
+    function focusControl(index: int): void {
+        const controls = root.controls()
+        const count = controls.length
+        controls[(index + count) % count].forceActiveFocus(Qt.TabFocusReason)
+    }
 
     visible: root.prompt.visible
     focus: root.prompt.visible
-    Keys.onEscapePressed: root.prompt.close()
+    Keys.onPressed: event => {
+        const at = root.controls().findIndex(control => control.activeFocus)
+        switch (event.key) {
+        case Qt.Key_Escape:
+            root.prompt.close()
+            break
+        case Qt.Key_Tab:
+            root.focusControl(at + 1)
+            break
+        case Qt.Key_Backtab:
+            root.focusControl(at - 1)
+            break
+        case Qt.Key_Right:
+            if (at < 0 || at > 3)
+                return
+            root.focusControl(at + 1)
+            break
+        case Qt.Key_Left:
+            if (at < 1 || at > 4)
+                return
+            root.focusControl(at - 1)
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -68,17 +106,31 @@ FocusScope {
                 bottomPadding: 16
 
                 Repeater {
+                    id: stars
                     model: 5
                     delegate: Text {
                         id: star
                         required property int index
                         objectName: "star" + (index + 1)
+                        focus: star.index === 0
                         text: "\u2606"
                         font.pixelSize: 30
                         color: Style.blue
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("%n star(s)", "", index + 1)
                         Accessible.onPressAction: root.prompt.rate(index + 1)
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                    || event.key === Qt.Key_Space) {
+                                root.prompt.rate(star.index + 1)
+                                event.accepted = true
+                            }
+                        }
+
+                        FocusRing {
+                            shown: star.activeFocus
+                            radius: 6
+                        }
 
                         // A mouse area keeps the tap: the theme list lies under the sheet.
                         MouseArea {
@@ -94,12 +146,26 @@ FocusScope {
                 color: Qt.rgba(1, 1, 1, 0.15)
             }
             Item {
+                id: notNowButton
                 objectName: "notNowButton"
                 width: parent.width
                 height: Math.max(44, notNow.implicitHeight + 12)
                 Accessible.role: Accessible.Button
                 Accessible.name: notNow.text
                 Accessible.onPressAction: root.prompt.close()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                            || event.key === Qt.Key_Space) {
+                        root.prompt.close()
+                        event.accepted = true
+                    }
+                }
+
+                FocusRing {
+                    anchors.margins: 2
+                    shown: notNowButton.activeFocus
+                    radius: 8
+                }
 
                 Text {
                     id: notNow

@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tovarin
 
-// The home screen: the eight themes as large cards; a tap opens that theme's deck.
-Item {
+// The home screen: the eight themes as large cards; a tap opens that theme's deck. By keys, Up and
+// Down (or Tab and Shift+Tab, round the list) move between the cards and Return or Space opens one.
+FocusScope {
     id: root
 
     required property NavigationStack navigation
@@ -13,6 +14,8 @@ Item {
     readonly property real navigationBarHeight: Math.max(44, navigationTitle.implicitHeight + 8)
 
     function open(index: int): void {
+        // The theme the player leaves for keeps the keys, for their return.
+        list.currentIndex = index
         root.navigation.push(Qt.resolvedUrl("QuestionView.qml"), {
             theme: list.themes[index],
             favoritesManager: root.favoritesManager,
@@ -43,6 +46,9 @@ Item {
         anchors.fill: parent
         anchors.topMargin: root.navigationBarHeight
         model: list.themes.length
+        focus: true
+        // Scrolling follows the keys, not the list's own notion of a current item.
+        highlightFollowsCurrentItem: false
         spacing: 20
         // 20 above the first card; below the last, the spacing and 60 of empty space.
         topMargin: 20
@@ -52,21 +58,54 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Themes")
 
-        delegate: Item {
+        // Moves the keys to card `index`, scrolled whole into view.
+        function focusTheme(index: int): void {
+            list.currentIndex = index
+            list.positionViewAtIndex(index, ListView.Contain)
+        }
+
+        delegate: FocusScope {
             id: cell
 
             required property int index
 
             width: list.width
             height: card.height
+            focus: cell.ListView.isCurrentItem
+
+            Keys.onPressed: event => {
+                const last = list.count - 1
+                switch (event.key) {
+                case Qt.Key_Down:
+                    list.focusTheme(Math.min(cell.index + 1, last))
+                    break
+                case Qt.Key_Up:
+                    list.focusTheme(Math.max(cell.index - 1, 0))
+                    break
+                case Qt.Key_Tab:
+                    list.focusTheme(cell.index === last ? 0 : cell.index + 1)
+                    break
+                case Qt.Key_Backtab:
+                    list.focusTheme(cell.index === 0 ? last : cell.index - 1)
+                    break
+                default:
+                    return
+                }
+                event.accepted = true
+            }
 
             PressableButton {
                 id: button
+                objectName: "themeButton" + cell.index
+                focus: true
+                // Tab goes round the list here, over cards not yet built.
+                activeFocusOnTab: false
                 // Inset by 20, within the column on a wide window.
                 x: Style.columnInset(cell.width) + 20
                 width: cell.width - 2 * button.x
                 height: card.height
                 accessibleName: card.Accessible.name
+                radius: 16
                 onActivated: {
                     Game.softImpact()
                     root.open(cell.index)

@@ -95,7 +95,8 @@ Item {
             const sheet = findChild(window.contentItem, "ratingSheet")
             verify(sheet.visible)
             tryVerify(() => loader(window, "homeRoot").item !== null)
-            compare(window.activeFocusItem, sheet.parent)
+            // On its first star.
+            compare(window.activeFocusItem.objectName, "star1")
 
             // Then the keys go back to the screen on top of the stack.
             window.ratingSheet.close()
@@ -105,7 +106,7 @@ Item {
             // And the next request brings it up again.
             TestServices.requestReview(window.ratingSheet)
             verify(findChild(window.contentItem, "ratingSheet").visible)
-            compare(window.activeFocusItem, findChild(window.contentItem, "ratingSheet").parent)
+            compare(window.activeFocusItem.objectName, "star1")
         }
     }
 }
