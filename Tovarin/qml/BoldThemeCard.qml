@@ -7,7 +7,9 @@ Item {
 
     required property theme theme
 
-    implicitHeight: 96
+    // 96 high, or as high as its name (whole, on as many lines as it takes) and two lines of its
+    // description need at a larger text size.
+    implicitHeight: Math.max(96, texts.implicitHeight + 2 * 12)
 
     Accessible.name: qsTranslate("Theme", card.theme.name) + ", " + qsTranslate("Theme", card.theme.description)
 
@@ -49,11 +51,6 @@ Item {
         Column {
             id: texts
 
-            // The card keeps its height whatever the text size: the description gives up lines,
-            // down to none, before anything leaves the card.
-            readonly property int descriptionLines: Math.max(0, Math.min(2, Math.floor(
-                (card.height - 2 * 8 - name.height - texts.spacing) / descriptionMetrics.height)))
-
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - emoji.width - chevron.width - 2 * parent.spacing
             spacing: 6
@@ -65,22 +62,17 @@ Item {
                 text: qsTranslate("Theme", card.theme.name)
                 font: Style.rounded(Style.headline, Font.Bold)
                 color: "white"
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Text {
                 objectName: "themeDescription"
                 width: parent.width
-                visible: texts.descriptionLines > 0
                 text: qsTranslate("Theme", card.theme.description)
-                font: descriptionMetrics.font
+                font: Style.rounded(Style.subheadline, Font.Normal)
                 color: Qt.rgba(1, 1, 1, 0.85)
                 wrapMode: Text.Wrap
-                maximumLineCount: Math.max(1, texts.descriptionLines)
+                maximumLineCount: 2
                 elide: Text.ElideRight
-            }
-            FontMetrics {
-                id: descriptionMetrics
-                font: Style.rounded(Style.subheadline, Font.Normal)
             }
         }
 
@@ -89,6 +81,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.right"
             size: Style.headline
+            lineWidth: Style.symbolLineWidth(Font.Bold)
             color: Qt.rgba(1, 1, 1, 0.95)
         }
     }

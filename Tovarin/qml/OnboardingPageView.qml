@@ -1,117 +1,128 @@
 import QtQuick
 import Tovarin
 
-// One page of the introduction: a sample card, then its title and subtitle.
+// One page of the introduction: a sample card, then its title and subtitle. In a window too short
+// for that (a phone on its side) the headings stand beside the card instead. Either way the card
+// gives way first, below its 220 down to what its sample needs at its least size, and the
+// headings stay whole; only when even that does not fit does the page scroll, above the dots.
 Item {
     id: root
 
     required property onboardingPage page
 
-    // The two flexible spaces, at least 26 above and 24 below, share what is left over.
-    readonly property real spacesHeight: 26 + 24 + 3 * column.spacing
+    // The page's own column, 24 in from each side.
+    readonly property real columnWidth: root.width - 48
+    // Kept clear under the headings: the page dots lie over the bottom of the page.
+    readonly property real dotsHeight: 28
+
+    // Card over headings: the two flexible spaces, at least 26 above and 24 below, share what is
+    // left over.
+    readonly property real spacesHeight: 26 + 24 + 3 * 22
     readonly property real fixedHeight: root.spacesHeight + card.height + headings.height
     readonly property real spare: Math.max(0, root.height - root.fixedHeight)
-    // With large text on a short window the card keeps its least height and the headings give
-    // way: the subtitle first, line by line, then the title.
-    readonly property real headingsRoom: root.height - root.spacesHeight - 220
-    readonly property int titleLines: Math.max(1, Math.floor(root.headingsRoom / titleMetrics.height))
-    readonly property int subtitleLines: Math.max(0, Math.floor(
-        (root.headingsRoom - pageTitle.height - headings.spacing) / subtitleMetrics.height))
+    readonly property real stackedCardRoom: root.height - root.spacesHeight - 4 - headings.height
+    // Side by side when the card would lose its 220 over the headings and there is width for both,
+    // each at least 220 wide.
+    readonly property bool sideBySide: root.width > root.height && root.stackedCardRoom < 220
+                                       && root.columnWidth >= 2 * 220 + 24
+    readonly property real sideCardRoom: root.height - root.dotsHeight - 2 * 16
+    // Below its 220 the card draws in its own margins too.
+    readonly property bool cardYields: (root.sideBySide ? root.sideCardRoom : root.stackedCardRoom) < 220
 
-    FontMetrics {
-        id: titleMetrics
-        font: Style.rounded(Style.title, Font.Bold)
-    }
-    FontMetrics {
-        id: subtitleMetrics
-        font: Style.rounded(Style.subheadline, Font.Normal)
-    }
+    // What the page needs, and where its content starts.
+    readonly property real contentHeight: root.sideBySide
+                                          ? Math.max(root.height, Math.max(card.height, headings.height) + 2 * 16 + root.dotsHeight)
+                                          : arrangement.y + arrangement.height + 22 + Math.max(root.dotsHeight, 24 + root.spare / 2)
 
-    Column {
-        id: column
-        anchors.top: parent.top
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 48
-        spacing: 22
+    Flickable {
+        id: scroller
+        objectName: "pageScroller"
+        anchors.fill: parent
+        // Scrolling, the page ends above the dots.
+        anchors.bottomMargin: scroller.interactive ? root.dotsHeight : 0
+        contentWidth: scroller.width
+        contentHeight: root.contentHeight - anchors.bottomMargin
+        flickableDirection: Flickable.VerticalFlick
+        interactive: root.contentHeight > root.height + 0.5
+        clip: scroller.interactive
+        boundsBehavior: Flickable.StopAtBounds
 
-        Item {
-            width: 1
-            height: 26 + root.spare / 2
-        }
+        Grid {
+            id: arrangement
+            x: 24
+            y: root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
+                               : 26 + root.spare / 2 + 22
+            width: root.columnWidth
+            columns: root.sideBySide ? 2 : 1
+            rowSpacing: 22
+            columnSpacing: 24
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
 
-        StatementCard {
-            id: card
-            objectName: "sampleCard"
+            StatementCard {
+                id: card
+                objectName: "sampleCard"
 
-            readonly property list<color> colours: {
-                const colours = []
-                for (let i = 0; i < root.page.gradient.length; ++i)
-                    colours.push(Style.color(root.page.gradient[i]))
-                return colours
+                readonly property list<color> colours: {
+                    const colours = []
+                    for (let i = 0; i < root.page.gradient.length; ++i)
+                        colours.push(Style.color(root.page.gradient[i]))
+                    return colours
+                }
+
+                width: Math.min(Style.cardMaximumWidth,
+                                root.sideBySide ? (root.columnWidth - arrangement.columnSpacing) / 2 : root.columnWidth)
+                height: Math.max(card.leastHeight, Math.min(Math.max(220, card.implicitHeight), card.room))
+                room: root.sideBySide ? root.sideCardRoom : root.stackedCardRoom
+                radius: Style.sampleCardRadius
+                text: root.page.cardText
+                gradientColors: card.colours
+                // The first colour glows, or white when there is none.
+                glowColor: card.colours.length > 0
+                           ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b, 0.35)
+                           : Qt.rgba(1, 1, 1, 0.35)
+                headerFont: Style.rounded(Style.caption, Font.Bold)
+                headerColor: Qt.rgba(1, 1, 1, 0.85)
+                headerTopPadding: root.cardYields ? 16 : 22
+                statementFont: Style.rounded(Style.title2, Font.Bold)
+                statementSidePadding: 22
+                shrinkToFit: true
+                // Around the statement: the stack's spacing and the least length of its spacers.
+                gapAbove: root.cardYields ? 16 : 16 + 6 + 16
+                gapBelow: root.cardYields ? 16 : 16 + 22
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Game.statementLeadIn + " " + root.page.cardText
             }
 
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(Style.cardMaximumWidth, column.width)
-            height: Math.max(220, Math.min(card.implicitHeight,
-                                           root.height - root.spacesHeight - headings.height))
-            radius: Style.sampleCardRadius
-            text: root.page.cardText
-            gradientColors: card.colours
-            // The first colour glows, or white when there is none.
-            glowColor: card.colours.length > 0
-                       ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b, 0.35)
-                       : Qt.rgba(1, 1, 1, 0.35)
-            headerFont: Style.rounded(Style.caption, Font.Bold)
-            headerColor: Qt.rgba(1, 1, 1, 0.85)
-            headerTopPadding: 22
-            statementFont: Style.rounded(Style.title2, Font.Bold)
-            statementSidePadding: 22
-            shrinkToFit: true
-            // Around the statement: the stack's spacing and the least length of its spacers.
-            gapAbove: 16 + 6 + 16
-            gapBelow: 16 + 22
-            Accessible.role: Accessible.StaticText
-            Accessible.name: Game.statementLeadIn + " " + root.page.cardText
-        }
+            Column {
+                id: headings
+                width: root.sideBySide ? (root.columnWidth - arrangement.columnSpacing) / 2 : root.columnWidth
+                spacing: 8
 
-        Column {
-            id: headings
-            width: parent.width
-            spacing: 8
-
-            Text {
-                id: pageTitle
-                objectName: "pageTitle"
-                width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                maximumLineCount: root.titleLines
-                elide: Text.ElideRight
-                text: qsTranslate("Theme", root.page.title)
-                font: titleMetrics.font
-                color: "white"
+                Text {
+                    id: pageTitle
+                    objectName: "pageTitle"
+                    width: parent.width
+                    leftPadding: root.sideBySide ? 0 : 16
+                    rightPadding: root.sideBySide ? 0 : 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTranslate("Theme", root.page.title)
+                    font: Style.rounded(Style.title, Font.Bold)
+                    color: "white"
+                }
+                Text {
+                    objectName: "pageSubtitle"
+                    width: parent.width
+                    leftPadding: root.sideBySide ? 0 : 24
+                    rightPadding: root.sideBySide ? 0 : 24
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTranslate("OnboardingView", root.page.subtitle)
+                    font: Style.rounded(Style.subheadline, Font.Normal)
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                }
             }
-            Text {
-                objectName: "pageSubtitle"
-                width: parent.width
-                leftPadding: 24
-                rightPadding: 24
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                visible: root.subtitleLines > 0
-                maximumLineCount: Math.max(1, root.subtitleLines)
-                elide: Text.ElideRight
-                text: qsTranslate("OnboardingView", root.page.subtitle)
-                font: subtitleMetrics.font
-                color: Qt.rgba(1, 1, 1, 0.9)
-            }
-        }
-
-        Item {
-            width: 1
-            height: 24 + root.spare / 2
         }
     }
 }

@@ -15,6 +15,9 @@ FocusScope {
 
     // The content keeps to the column on a wide window.
     readonly property real columnInset: Style.columnInset(root.width)
+    // How high the card may be with the bar and the controls in the window.
+    readonly property real cardRoom: page.height - topBar.y - topBar.height - 2 * 16 - controls.height
+                                     - Style.bottomInset
 
     focus: true
     // What a shuffle that has just landed turned the shuffle to, for the card to say first.
@@ -87,237 +90,271 @@ FocusScope {
         color: "black"
     }
 
-    // Top bar.
-    Item {
-        id: topBar
-        objectName: "topBar"
-        anchors.top: parent.top
-        anchors.topMargin: 10
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: root.columnInset + 20
-        anchors.rightMargin: root.columnInset + 20
-        height: Math.max(closeButton.height, counter.height, themeName.height)
+    // The screen scrolls only as a last resort: in a window too short for the card's statement
+    // even at its least size between the bar and the controls.
+    Flickable {
+        id: page
+        objectName: "deckPage"
+        anchors.fill: parent
+        contentWidth: page.width
+        contentHeight: Math.max(page.height, topBar.y + topBar.height + 2 * 16 + card.leastHeight
+                                + controls.height + Style.bottomInset)
+        interactive: page.contentHeight > page.height
+        boundsBehavior: Flickable.StopAtBounds
 
-        PressableButton {
-            id: closeButton
-            objectName: "closeButton"
-            width: 32
-            height: 32
-            anchors.verticalCenter: parent.verticalCenter
-            accessibleName: qsTr("Close")
-            fill: Style.controlFill
-            radius: width / 2
-            onActivated: deckModel.closeDeck()
-
-            Symbol {
-                anchors.centerIn: parent
-                name: "xmark"
-                size: Style.title3 * 0.75
-                color: "white"
-            }
-        }
-
-        // Midway between the close button and the counter, with the row's spacing on either side.
-        Text {
-            id: themeName
-
-            readonly property real leftEdge: closeButton.width + 8
-            readonly property real rightEdge: counter.x - 8
-
-            objectName: "themeName"
-            anchors.verticalCenter: parent.verticalCenter
-            x: themeName.leftEdge + (themeName.rightEdge - themeName.leftEdge - themeName.width) / 2
-            width: Math.max(0, Math.min(implicitWidth, themeName.rightEdge - themeName.leftEdge))
-            elide: Text.ElideRight
-            text: qsTranslate("Theme", root.theme.name)
-            font: Style.rounded(Style.headline, Font.Medium)
-            color: "white"
-        }
-
-        Rectangle {
-            id: counter
-            objectName: "counter"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: counterText.implicitWidth + 24
-            height: counterText.implicitHeight + 12
-            radius: height / 2
-            color: Style.controlFill
-            Accessible.role: Accessible.StaticText
-            Accessible.name: qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
-
-            Text {
-                id: counterText
-                objectName: "counterText"
-                anchors.centerIn: parent
-                text: qsTr("%1/%2").arg(deckModel.position).arg(deckModel.total)
-                font: Style.rounded(Style.footnote, Font.Medium)
-                color: Style.secondaryLabel
-            }
-        }
-    }
-
-    // The card, centred between the top bar and the controls.
-    Item {
-        id: cardArea
-        anchors.top: topBar.bottom
-        anchors.bottom: controls.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: root.columnInset
-        anchors.rightMargin: root.columnInset
-
-        StatementCard {
-            id: card
-            objectName: "card"
-
-            // Qt 6.4's compiled bindings cannot pass a gadget's enum property on as an int.
-            readonly property color themeColor: Style.color(Number(root.theme.color))
-
-            anchors.centerIn: parent
-            width: Math.min(Style.cardMaximumWidth, cardArea.width - 40)
-            // At least 420, taller for a long statement or large text as far as there is room
-            // between the bar and the controls; beyond that the statement shrinks, then gives way.
-            height: Math.max(420, Math.min(card.implicitHeight, cardArea.height - 2 * 16))
-            // The tilt is motion only: with reduced motion the card stays at rest and the step
-            // shows as the new statement alone.
-            rotation: Style.animationsEnabled ? rotationSpring.value : 0
-            scale: Style.animationsEnabled ? scaleSpring.value : 1
-            text: deckModel.cardText
-            // The theme colour's own gradient: a little lighter at the top, darker at the foot.
-            gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
-            glowColor: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
-            shrinkToFit: true
-
-            SpokenFocus {
-                id: cardReader
-                objectName: "cardReader"
-                anchors.fill: parent
-                focus: true
-                activeFocusOnTab: true
-                // Read as its name alone, with no role word after it.
-                role: Accessible.ListItem
-                // The lead-in stays in the statements' language, as on the card.
-                text: (root.shuffleNews ? root.shuffleNews + ". " : "")
-                      + Game.statementLeadIn + " " + deckModel.cardText + ", "
-                      + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
-            }
-            FocusRing {
-                shown: cardReader.activeFocus
-                radius: card.radius
-            }
-        }
-    }
-
-    // Shuffle, then Previous and Next.
-    Column {
-        id: controls
-        anchors.bottom: parent.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: root.columnInset
-        anchors.rightMargin: root.columnInset
-        spacing: 20
-
-        PressableButton {
-            id: shuffleButton
-            objectName: "shuffleButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 50
-            height: 50
-            accessibleName: qsTr("Shuffle")
-            fill: Style.controlFill
-            radius: width / 2
-            Accessible.role: Accessible.CheckBox
-            Accessible.checkable: true
-            Accessible.checked: deckModel.isShuffled
-            onActivated: deckModel.toggleShuffle()
-
-            Symbol {
-                anchors.centerIn: parent
-                name: "shuffle"
-                size: Style.title3 * 1.1
-                color: deckModel.isShuffled ? Style.purple : "white"
-            }
-        }
-
+        // Top bar.
         Item {
-            id: stepRow
-            objectName: "stepRow"
+            id: topBar
+            objectName: "topBar"
+            anchors.top: parent.top
+            anchors.topMargin: 10
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: 20
-            anchors.rightMargin: 20
-            height: nextButton.height
-
-            readonly property real half: (stepRow.width - 12) / 2
+            anchors.leftMargin: root.columnInset + 20
+            anchors.rightMargin: root.columnInset + 20
+            height: Math.max(closeButton.height, counter.height, themeName.height)
 
             PressableButton {
-                id: previousButton
-                objectName: "previousButton"
-                visible: deckModel.isPreviousAvailable
-                width: stepRow.half
-                height: previousLabel.implicitHeight + 32
-                accessibleName: qsTr("Previous")
+                id: closeButton
+                objectName: "closeButton"
+                width: 32
+                height: 32
+                anchors.verticalCenter: parent.verticalCenter
+                accessibleName: qsTr("Close")
                 fill: Style.controlFill
-                radius: 25
-                onActivated: deckModel.previousQuestion()
+                radius: width / 2
+                onActivated: deckModel.closeDeck()
 
-                Row {
-                    id: previousLabel
+                Symbol {
                     anchors.centerIn: parent
-                    spacing: 8
-                    Symbol {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "chevron.left"
-                        size: Style.footnote
-                        color: "white"
-                    }
-                    Text {
-                        objectName: "previousText"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, previousButton.width - 24 - previousLabel.spacing - Style.footnote)
-                        elide: Text.ElideRight
-                        text: qsTr("Previous")
-                        font: Style.rounded(Style.headline, Font.Medium)
-                        color: "white"
-                    }
+                    name: "xmark"
+                    size: Style.title3 * 0.75
+                    lineWidth: Style.symbolLineWidth(Font.Medium)
+                    color: "white"
                 }
             }
 
-            PressableButton {
-                id: nextButton
-                objectName: "nextButton"
-                anchors.right: parent.right
-                width: deckModel.isPreviousAvailable ? stepRow.half : stepRow.width
-                height: nextLabel.implicitHeight + 32
-                accessibleName: nextText.text
-                fill: "white"
-                radius: 25
-                onActivated: deckModel.nextQuestion()
+            // Midway between the close button and the counter, with the row's spacing on either side.
+            Text {
+                id: themeName
 
-                Row {
-                    id: nextLabel
+                readonly property real leftEdge: closeButton.width + 8
+                readonly property real rightEdge: counter.x - 8
+
+                objectName: "themeName"
+                anchors.verticalCenter: parent.verticalCenter
+                x: themeName.leftEdge + (themeName.rightEdge - themeName.leftEdge - themeName.width) / 2
+                width: Math.max(0, Math.min(implicitWidth, themeName.rightEdge - themeName.leftEdge))
+                elide: Text.ElideRight
+                text: qsTranslate("Theme", root.theme.name)
+                font: Style.rounded(Style.headline, Font.Medium)
+                color: "white"
+            }
+
+            Rectangle {
+                id: counter
+                objectName: "counter"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: counterText.implicitWidth + 24
+                height: counterText.implicitHeight + 12
+                radius: height / 2
+                color: Style.controlFill
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+
+                Text {
+                    id: counterText
+                    objectName: "counterText"
                     anchors.centerIn: parent
-                    spacing: 8
-                    Text {
-                        id: nextText
-                        objectName: "nextText"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, nextButton.width - 24 - nextLabel.spacing - Style.footnote)
-                        elide: Text.ElideRight
-                        text: deckModel.isLastQuestion ? qsTr("Finish") : qsTr("Next")
-                        font: Style.rounded(Style.headline, Font.DemiBold)
-                        color: "black"
+                    text: qsTr("%1/%2").arg(deckModel.position).arg(deckModel.total)
+                    font: Style.rounded(Style.footnote, Font.Medium)
+                    color: Style.secondaryLabel
+                }
+            }
+        }
+
+        // The card, centred between the top bar and the controls.
+        Item {
+            id: cardArea
+            anchors.top: topBar.bottom
+            anchors.bottom: controls.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: root.columnInset
+            anchors.rightMargin: root.columnInset
+
+            StatementCard {
+                id: card
+                objectName: "card"
+
+                // Qt 6.4's compiled bindings cannot pass a gadget's enum property on as an int.
+                readonly property color themeColor: Style.color(Number(root.theme.color))
+
+                anchors.centerIn: parent
+                width: Math.min(Style.cardMaximumWidth, cardArea.width - 40)
+                // At least 420, taller for a long statement or large text as far as there is room
+                // between the bar and the controls; beyond that the statement shrinks. In a short
+                // window the 420 gives way, down to what the statement needs at its least size.
+                height: Math.max(card.leastHeight, Math.min(Math.max(420, card.implicitHeight), card.room))
+                room: root.cardRoom
+                // The tilt is motion only: with reduced motion the card stays at rest and the step
+                // shows as the new statement alone.
+                rotation: Style.animationsEnabled ? rotationSpring.value : 0
+                scale: Style.animationsEnabled ? scaleSpring.value : 1
+                text: deckModel.cardText
+                // The theme colour's own gradient: a little lighter at the top, darker at the foot.
+                gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
+                glowColor: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
+                shrinkToFit: true
+
+                SpokenFocus {
+                    id: cardReader
+                    objectName: "cardReader"
+                    anchors.fill: parent
+                    focus: true
+                    activeFocusOnTab: true
+                    // Read as its name alone, with no role word after it.
+                    role: Accessible.ListItem
+                    // The lead-in stays in the statements' language, as on the card.
+                    text: (root.shuffleNews ? root.shuffleNews + ". " : "")
+                          + Game.statementLeadIn + " " + deckModel.cardText + ", "
+                          + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+                }
+                FocusRing {
+                    shown: cardReader.activeFocus
+                    radius: card.radius
+                }
+            }
+        }
+
+        // Shuffle, then Previous and Next. When the window is too short for the card's 420 above
+        // them, shuffle moves into their row, before Previous; when a label would not fit half
+        // the row, Previous and Next take a row each, Previous's kept on the first card too.
+        Item {
+            id: controls
+
+            readonly property real rowWidth: controls.width - 40
+            readonly property real gap: 12
+            // What the wider of Previous and Next needs to show its label whole.
+            readonly property real labelNeed: Math.max(previousLabel.implicitWidth, nextLabel.implicitWidth) + 24
+            // A row each for Previous and Next when a label would not fit half the row.
+            readonly property bool stacked: controls.labelNeed > (controls.rowWidth - controls.gap) / 2
+            // Shuffle joins their row when the card would not keep its 420 with shuffle above,
+            // and the labels still fit beside it.
+            readonly property bool shuffleInRow: controls.labelNeed <= (controls.rowWidth - 50 - 2 * controls.gap) / 2
+                && page.height - topBar.y - topBar.height - 2 * 16 - 50 - 20 - stepRow.height
+                   - Style.bottomInset < 420
+
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Style.bottomInset
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: root.columnInset
+            anchors.rightMargin: root.columnInset
+            height: (controls.shuffleInRow ? 0 : 50 + 20) + stepRow.height
+
+            PressableButton {
+                id: shuffleButton
+                objectName: "shuffleButton"
+                x: controls.shuffleInRow ? 20 : (controls.width - 50) / 2
+                y: controls.shuffleInRow ? stepRow.y + stepRow.height - 50 - (nextButton.height - 50) / 2 : 0
+                width: 50
+                height: 50
+                accessibleName: qsTr("Shuffle")
+                fill: Style.controlFill
+                radius: width / 2
+                Accessible.role: Accessible.CheckBox
+                Accessible.checkable: true
+                Accessible.checked: deckModel.isShuffled
+                onActivated: deckModel.toggleShuffle()
+
+                Symbol {
+                    anchors.centerIn: parent
+                    name: "shuffle"
+                    size: Style.title3 * 1.1
+                    lineWidth: Style.symbolLineWidth(Font.Medium)
+                    color: deckModel.isShuffled ? Style.purple : "white"
+                }
+            }
+
+            Item {
+                id: stepRow
+                objectName: "stepRow"
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                width: controls.shuffleInRow ? controls.rowWidth - 50 - controls.gap : controls.rowWidth
+                height: controls.stacked ? previousButton.height + controls.gap + nextButton.height
+                                         : Math.max(previousButton.height, nextButton.height)
+
+                readonly property real half: (stepRow.width - controls.gap) / 2
+
+                PressableButton {
+                    id: previousButton
+                    objectName: "previousButton"
+                    visible: deckModel.isPreviousAvailable
+                    width: controls.stacked ? stepRow.width : stepRow.half
+                    height: previousLabel.implicitHeight + 32
+                    accessibleName: qsTr("Previous")
+                    fill: Style.controlFill
+                    radius: 25
+                    onActivated: deckModel.previousQuestion()
+
+                    Row {
+                        id: previousLabel
+                        anchors.centerIn: parent
+                        spacing: 8
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "chevron.left"
+                            size: Style.footnote
+                            lineWidth: Style.symbolLineWidth(Font.Medium)
+                            color: "white"
+                        }
+                        Text {
+                            objectName: "previousText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr("Previous")
+                            font: Style.rounded(Style.headline, Font.Medium)
+                            color: "white"
+                        }
                     }
-                    Symbol {
-                        objectName: "nextChevron"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: !deckModel.isLastQuestion
-                        name: "chevron.right"
-                        size: Style.footnote
-                        color: "black"
+                }
+
+                PressableButton {
+                    id: nextButton
+                    objectName: "nextButton"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: deckModel.isPreviousAvailable && !controls.stacked ? stepRow.half : stepRow.width
+                    height: nextLabel.implicitHeight + 32
+                    accessibleName: nextText.text
+                    fill: "white"
+                    radius: 25
+                    onActivated: deckModel.nextQuestion()
+
+                    Row {
+                        id: nextLabel
+                        anchors.centerIn: parent
+                        spacing: 8
+                        Text {
+                            id: nextText
+                            objectName: "nextText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: deckModel.isLastQuestion ? qsTr("Finish") : qsTr("Next")
+                            font: Style.rounded(Style.headline, Font.DemiBold)
+                            color: "black"
+                        }
+                        Symbol {
+                            objectName: "nextChevron"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !deckModel.isLastQuestion
+                            name: "chevron.right"
+                            size: Style.footnote
+                            lineWidth: Style.symbolLineWidth(Font.DemiBold)
+                            color: "black"
+                        }
                     }
                 }
             }

@@ -66,117 +66,133 @@ FocusScope {
         objectName: "ratingSheet"
         anchors.centerIn: parent
         width: Math.min(300, parent.width - 60)
-        height: content.implicitHeight
+        // In a window too short for all of it (large text on a phone on its side), it scrolls.
+        height: Math.min(content.implicitHeight, parent.height - 2 * 16)
         radius: 16
         color: Style.sheetBackground
         Accessible.role: Accessible.Dialog
         Accessible.name: title.text
 
-        Column {
-            id: content
-            width: parent.width
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            contentWidth: scroller.width
+            contentHeight: content.implicitHeight
+            interactive: scroller.contentHeight > scroller.height + 0.5
+            clip: scroller.interactive
+            boundsBehavior: Flickable.StopAtBounds
 
-            Text {
-                id: title
+            Column {
+                id: content
                 width: parent.width
-                topPadding: 20
-                bottomPadding: 6
-                leftPadding: 16
-                rightPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("Enjoying Never Have I Ever?")
-                font: Style.rounded(Style.headline, Font.DemiBold)
-                color: "white"
-            }
-            Text {
-                width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                bottomPadding: 14
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("Tap a star to rate it in the software centre.")
-                font: Style.rounded(Style.footnote, Font.Normal)
-                color: Qt.rgba(1, 1, 1, 0.8)
-            }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                bottomPadding: 16
-
-                Repeater {
-                    id: stars
-                    model: 5
-                    delegate: Text {
-                        id: star
-                        required property int index
-                        objectName: "star" + (index + 1)
-                        focus: star.index === 0
-                        text: "\u2606"
-                        font.pixelSize: 30
-                        color: Style.blue
-                        Accessible.role: Accessible.Button
-                        Accessible.name: qsTr("%n star(s)", "", index + 1)
-                        Accessible.onPressAction: root.prompt.rate(index + 1)
-                        Keys.onPressed: event => {
-                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                    || event.key === Qt.Key_Space) {
-                                root.prompt.rate(star.index + 1)
-                                event.accepted = true
-                            }
-                        }
-
-                        FocusRing {
-                            shown: star.activeFocus
-                            radius: 6
-                        }
-
-                        // A mouse area keeps the tap: the theme list lies under the sheet.
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.prompt.rate(star.index + 1)
-                        }
-                    }
-                }
-            }
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: Qt.rgba(1, 1, 1, 0.15)
-            }
-            Item {
-                id: notNowButton
-                objectName: "notNowButton"
-                width: parent.width
-                height: Math.max(44, notNow.implicitHeight + 12)
-                Accessible.role: Accessible.Button
-                Accessible.name: notNow.text
-                Accessible.onPressAction: root.prompt.close()
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                            || event.key === Qt.Key_Space) {
-                        root.prompt.close()
-                        event.accepted = true
-                    }
-                }
-
-                FocusRing {
-                    anchors.margins: 2
-                    shown: notNowButton.activeFocus
-                    radius: 8
-                }
 
                 Text {
-                    id: notNow
-                    anchors.centerIn: parent
-                    text: qsTr("Not Now")
-                    font: Style.rounded(Style.headline, Font.Normal)
-                    color: Style.blue
+                    id: title
+                    width: parent.width
+                    topPadding: 20
+                    bottomPadding: 6
+                    leftPadding: 16
+                    rightPadding: 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Enjoying Never Have I Ever?")
+                    font: Style.rounded(Style.headline, Font.DemiBold)
+                    color: "white"
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.prompt.close()
+                Text {
+                    width: parent.width
+                    leftPadding: 16
+                    rightPadding: 16
+                    bottomPadding: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Tap a star to rate it in the software centre.")
+                    font: Style.rounded(Style.footnote, Font.Normal)
+                    color: Qt.rgba(1, 1, 1, 0.8)
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
+                    bottomPadding: 16
+
+                    Repeater {
+                        id: stars
+                        model: 5
+                        delegate: Item {
+                            id: star
+                            required property int index
+                            objectName: "star" + (index + 1)
+                            width: 34
+                            height: 34
+                            focus: star.index === 0
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("%n star(s)", "", index + 1)
+                            Accessible.onPressAction: root.prompt.rate(index + 1)
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                    root.prompt.rate(star.index + 1)
+                                    event.accepted = true
+                                }
+                            }
+
+                            // An outline star, painted by the game like its other symbols.
+                            Symbol {
+                                anchors.centerIn: parent
+                                name: "star"
+                                size: 30
+                                lineWidth: Style.symbolLineWidth(Font.Normal)
+                                color: Style.blue
+                            }
+                            FocusRing {
+                                shown: star.activeFocus
+                                radius: 8
+                            }
+
+                            // A mouse area keeps the tap: the theme list lies under the sheet.
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.prompt.rate(star.index + 1)
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.15)
+                }
+                Item {
+                    id: notNowButton
+                    objectName: "notNowButton"
+                    width: parent.width
+                    height: Math.max(44, notNow.implicitHeight + 12)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: notNow.text
+                    Accessible.onPressAction: root.prompt.close()
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            root.prompt.close()
+                            event.accepted = true
+                        }
+                    }
+
+                    FocusRing {
+                        anchors.margins: 2
+                        shown: notNowButton.activeFocus
+                        radius: 8
+                    }
+
+                    Text {
+                        id: notNow
+                        anchors.centerIn: parent
+                        text: qsTr("Not Now")
+                        font: Style.rounded(Style.headline, Font.Normal)
+                        color: Style.blue
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.prompt.close()
+                    }
                 }
             }
         }

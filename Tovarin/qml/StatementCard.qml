@@ -25,8 +25,17 @@ Item {
     // Whether a statement too long for the card may shrink, down to 0.8 of its default size.
     property bool shrinkToFit: false
 
-    implicitHeight: card.headerTopPadding + header.implicitHeight + card.gapAbove
-                    + (card.shrinkToFit ? natural.implicitHeight : statement.implicitHeight) + card.gapBelow
+    // The height the screen can give it. Below its natural height a shrinking statement is
+    // measured at its least size too, and the card asks for no less than that (and a little more:
+    // the shrinking text fits only with room to spare).
+    property real room: Infinity
+    readonly property real leastHeight: card.shrinkToFit && card.room < card.implicitHeight
+                                        ? card.frameHeight + Math.ceil(smallest.implicitHeight) + 2
+                                        : card.implicitHeight
+    readonly property real frameHeight: card.headerTopPadding + header.implicitHeight + card.gapAbove
+                                        + card.gapBelow
+
+    implicitHeight: card.frameHeight + (card.shrinkToFit ? natural.implicitHeight : statement.implicitHeight)
 
     function updateGradient(): void {
         const colours = card.gradientColors
@@ -76,8 +85,14 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: card.headerTopPadding
         anchors.horizontalCenter: parent.horizontalCenter
+        // Whole on a narrow card at a large text size, on two lines if need be.
+        width: Math.min(header.implicitWidth, card.width - 2 * card.statementSidePadding)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         // In the statements' language, whatever the app's: it belongs to the statement.
         text: Game.statementLeadIn.toUpperCase()
+        // The card is read as one item, by the name its screen gives it.
+        Accessible.ignored: true
         font: card.headerFont
         color: card.headerColor
     }
@@ -94,6 +109,23 @@ Item {
         text: card.shrinkToFit ? card.text : ""
         textFormat: Text.PlainText
         font: card.statementFont
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: statement.lineHeight
+    }
+
+    // The statement at the least size it may shrink to, measured only when the room is short.
+    Text {
+        id: smallest
+        visible: false
+        width: statement.width
+        leftPadding: statement.leftPadding
+        rightPadding: statement.rightPadding
+        wrapMode: Text.Wrap
+        text: card.shrinkToFit && card.room < card.implicitHeight ? card.text : ""
+        textFormat: Text.PlainText
+        font.family: card.statementFont.family
+        font.weight: card.statementFont.weight
+        font.pixelSize: statement.minimumPixelSize
         lineHeightMode: Text.ProportionalHeight
         lineHeight: statement.lineHeight
     }
@@ -117,6 +149,7 @@ Item {
         font: card.statementFont
         lineHeightMode: Text.ProportionalHeight
         lineHeight: Style.statementLineHeight(font.pixelSize)
+        Accessible.ignored: true
         fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
         // 0.8 of the default size, not of the player's larger one: with large text on a small
         // phone the statement stays whole, still as large as it ever gets without the setting.

@@ -56,6 +56,19 @@ QtObject {
         return Math.max(0, (width - style.columnMaximumWidth) / 2)
     }
 
+    // What a phone keeps clear under the app's content (its home indicator), in points. Qt has no
+    // safe areas on the desktop or Linux phones yet; a port that has them sets it here.
+    readonly property real safeAreaBottom: 0
+    // The space under the lowest controls: the phone's safe area where it has one, else as much
+    // as the introduction leaves under its button.
+    readonly property real bottomInset: style.safeAreaBottom > 0 ? style.safeAreaBottom : 20
+
+    // A symbol's line, as heavy as the text it stands in: it grows with the player's text size,
+    // and is lighter beside regular text than beside medium, semibold or bold.
+    function symbolLineWidth(weight: int): real {
+        return 2.2 * style.textScale * (weight >= Font.Medium ? 1 : 0.85)
+    }
+
     // The statement cards: the deck's, and the introduction's smaller samples.
     readonly property real cardRadius: 28
     readonly property real sampleCardRadius: 24

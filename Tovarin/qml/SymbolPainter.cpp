@@ -50,8 +50,24 @@ const QHash<QString, QPainterPath> &outlines()
         shuffle.lineTo(21, 7);
         addStroke(shuffle, { { 18, 4 }, { 21, 7 }, { 18, 10 } });
 
+        // Five points, the top one straight up, the inner corners at 0.42 of the outer radius.
+        QPainterPath star;
+        constexpr QPointF centre(12, 12.8);
+        constexpr double outer = 10.2;
+        constexpr double inner = outer * 0.42;
+        for (int corner = 0; corner < 10; ++corner) {
+            const double angle = -M_PI / 2 + corner * M_PI / 5;
+            const double radius = corner % 2 == 0 ? outer : inner;
+            const QPointF point = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+            if (corner == 0)
+                star.moveTo(point);
+            else
+                star.lineTo(point);
+        }
+        star.closeSubpath();
+
         return QHash<QString, QPainterPath> { { u"xmark"_s, xmark }, { u"chevron.left"_s, left },
-            { u"chevron.right"_s, right }, { u"shuffle"_s, shuffle } };
+            { u"chevron.right"_s, right }, { u"shuffle"_s, shuffle }, { u"star"_s, star } };
     }();
     return paths;
 }
@@ -116,6 +132,15 @@ void SymbolPainter::setColor(const QColor &color)
     emit colorChanged();
 }
 
+void SymbolPainter::setLineWidth(qreal width)
+{
+    if (qFuzzyCompare(m_lineWidth, width))
+        return;
+    m_lineWidth = width;
+    lookChanged();
+    emit lineWidthChanged();
+}
+
 void SymbolPainter::lookChanged()
 {
     m_lookChanged = true;
@@ -129,7 +154,8 @@ void SymbolPainter::itemChange(ItemChange change, const ItemChangeData &value)
         lookChanged();
 }
 
-QImage SymbolPainter::image(const QString &name, qreal size, const QColor &color, qreal ratio)
+QImage SymbolPainter::image(
+    const QString &name, qreal size, qreal lineWidth, const QColor &color, qreal ratio)
 {
     const QPainterPath path = outlines().value(name);
     const int pixels = int(std::ceil(size * ratio));
@@ -139,7 +165,7 @@ QImage SymbolPainter::image(const QString &name, qreal size, const QColor &color
     // sizes, so nothing needs to go.
     static QMutex mutex;
     static QHash<QString, QImage> painted;
-    const QString key = name + u'/' + QString::number(size) + u'/'
+    const QString key = name + u'/' + QString::number(size) + u'/' + QString::number(lineWidth) + u'/'
         + QString::number(quint64(color.rgba64()), 16) + u'@' + QString::number(ratio);
     const QMutexLocker lock(&mutex);
     if (const auto found = painted.constFind(key); found != painted.cend())
@@ -150,8 +176,8 @@ QImage SymbolPainter::image(const QString &name, qreal size, const QColor &color
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The outline scales with the size; the stroke keeps its width, as it did drawn as a shape.
-    QPen pen(color, 2.2);
+    // The outline scales with the size; the line is as wide as the text beside it asks.
+    QPen pen(color, lineWidth);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -166,7 +192,7 @@ QSGNode *SymbolPainter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<SymbolNode *>(oldNode);
     if (m_lookChanged || !node) {
-        const QImage symbol = image(m_name, m_size, m_color, window()->effectiveDevicePixelRatio());
+        const QImage symbol = image(m_name, m_size, m_lineWidth, m_color, window()->effectiveDevicePixelRatio());
         if (symbol.isNull()) {
             delete node;
             return nullptr;

@@ -5,8 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // One of the few symbols the screens use, `Symbol` in QML: "xmark", "chevron.left",
-// "chevron.right" and "shuffle", stroked with round ends in a square of `size` logical pixels so
-// they stay sharp at any size and take any colour, painted for the window's device pixel ratio.
+// "chevron.right", "shuffle" and "star", stroked `lineWidth` wide with round ends in a square of
+// `size` logical pixels so they stay sharp at any size and take any colour, painted for the
+// window's device pixel ratio.
 // Plain painting rather than Quick Shapes: the screens a launch opens on then load no shapes
 // library, and the software renderer and OpenGL show the same pixels. Each look is painted once
 // and its image shared, so the theme list's chevrons cost one painting, not one each. A type of
@@ -18,6 +19,7 @@ class SymbolPainter : public QQuickItem
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged REQUIRED)
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
     QML_NAMED_ELEMENT(Symbol)
 
 public:
@@ -29,11 +31,14 @@ public:
     void setSize(qreal size);
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    [[nodiscard]] qreal lineWidth() const { return m_lineWidth; }
+    void setLineWidth(qreal width);
 
 signals:
     void nameChanged();
     void sizeChanged();
     void colorChanged();
+    void lineWidthChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
@@ -42,11 +47,12 @@ protected:
 private:
     // The symbol's image at a device pixel ratio, painted on first use. Safe on any thread.
     [[nodiscard]] static QImage image(
-        const QString &name, qreal size, const QColor &color, qreal ratio);
+        const QString &name, qreal size, qreal lineWidth, const QColor &color, qreal ratio);
     void lookChanged();
 
     bool m_lookChanged = true;
     QString m_name;
     qreal m_size = 20;
     QColor m_color = Qt::white;
+    qreal m_lineWidth = 2.2;
 };

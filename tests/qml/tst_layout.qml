@@ -20,7 +20,8 @@ Item {
                 { tag: "360 × 640", width: 360, height: 640, column: 360, card: 320, row: 320, button: 312 },
                 { tag: "390 × 844", width: 390, height: 844, column: 390, card: 350, row: 350, button: 342 },
                 { tag: "430 × 932", width: 430, height: 932, column: 430, card: 360, row: 390, button: 382 },
-                { tag: "1280 × 600, a low desktop", width: 1280, height: 600, column: 600, card: 360, row: 560, button: 552 },
+                // Too low for shuffle above Previous and Next with the card's 420: it joins their row.
+                { tag: "1280 × 600, a low desktop", width: 1280, height: 600, column: 600, card: 360, row: 560, button: 552, shuffleInRow: true },
                 { tag: "1280 × 720", width: 1280, height: 720, column: 600, card: 360, row: 560, button: 552 },
                 { tag: "1920 × 1080", width: 1920, height: 1080, column: 600, card: 360, row: 560, button: 552 },
             ]
@@ -101,7 +102,11 @@ Item {
                 const r = rectOf(card)
                 compare(r.width, data.column - 40)
                 compare(r.x, inset + 20)
-                compare(r.height, 96)
+                // 96 high, unless the card is too narrow for its name on one line.
+                if (findChild(card, "themeName").lineCount === 1)
+                    compare(r.height, 96)
+                else
+                    verify(r.height > 96, "card " + i + " " + r.height + " high for a name on two lines")
             }
             verifyInside(window, window.contentItem, ["navigationTitle", "themeCard0"])
         }
@@ -129,19 +134,23 @@ Item {
             // Between the top bar and the shuffle button, clear of both.
             const bar = rectOf(findChild(view, "topBar"))
             const shuffle = rectOf(findChild(view, "shuffleButton"))
+            const row = rectOf(findChild(view, "stepRow"))
             verify(c.y >= bar.y + bar.height, "card top " + c.y + " under the bar's foot " + (bar.y + bar.height))
             verify(c.y + c.height <= shuffle.y, "card foot " + (c.y + c.height) + " under the shuffle button at " + shuffle.y)
+            verify(c.y + c.height <= row.y, "card foot " + (c.y + c.height) + " under the step row at " + row.y)
 
-            const row = rectOf(findChild(view, "stepRow"))
-            compare(row.width, data.row)
-            compare(row.x, inset + 20)
-            compare(findChild(view, "nextButton").width, data.row)
+            const stepRow = data.shuffleInRow ? data.row - 50 - 12 : data.row
+            compare(row.width, stepRow)
+            compare(row.x + row.width, data.width - inset - 20)
+            compare(findChild(view, "nextButton").width, stepRow)
+            if (data.shuffleInRow)
+                compare(shuffle.x, inset + 20)
             verifyInside(window, view, ["closeButton", "themeName", "counter", "card", "shuffleButton", "nextButton"])
 
             view.deck.nextQuestion()
             TestServices.advance(100)
-            compare(findChild(view, "previousButton").width, (data.row - 12) / 2)
-            compare(findChild(view, "nextButton").width, (data.row - 12) / 2)
+            compare(findChild(view, "previousButton").width, (stepRow - 12) / 2)
+            compare(findChild(view, "nextButton").width, (stepRow - 12) / 2)
             verifyInside(window, view, ["previousButton", "nextButton"])
         }
 

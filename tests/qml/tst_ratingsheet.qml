@@ -109,6 +109,8 @@ Item {
         function test_star(data) {
             const scene = makeScene()
             TestServices.requestReview(scene.prompt)
+            // Laid out as first drawn: the sheet sizes itself to its content on the next frame.
+            waitForRendering(scene)
             mouseClick(findChild(scene.sheet, data.star))
             compare(urlSpy.count, 1)
             verify(!scene.prompt.visible)

@@ -119,9 +119,15 @@ Item {
                 if (!card)
                     continue // not built until it scrolls into view
                 ++cards
-                compare(card.height, 96)
                 const c = rectOf(card)
                 const name = findChild(card, "themeName")
+                // 96 high at the default size while the name takes a line; taller, never cut, when
+                // the text needs more.
+                if (data.scale <= 1 && name.lineCount === 1)
+                    compare(card.height, 96)
+                else
+                    verify(card.height >= 96, "card " + i + " " + card.height + " high")
+                verify(!name.truncated, "name " + i + " cut: " + name.text)
                 const description = findChild(card, "themeDescription")
                 const emoji = findChild(card, "themeEmoji")
                 verifyTextFits("name " + i, name)
@@ -173,7 +179,8 @@ Item {
             // Frames in points keep their size.
             compare(close.width, 32)
             compare(shuffle.width, 50)
-            verify(card.height >= 420, "card " + card.height + " high")
+            // At least 420, but where the window is too short for that (the statement still whole).
+            verify(card.height >= Math.min(420, card.room) - 0.5, "card " + card.height + " high in " + card.room)
 
             for (const [label, r] of [["close", close], ["counter", counter], ["name", name], ["card", c],
                                       ["shuffle", shuffle], ["previous", previous], ["next", next]])
@@ -229,24 +236,27 @@ Item {
                 const title = shownChild(window, view, "pageTitle")
                 const c = rectOf(card)
                 const t = rectOf(title)
-                verify(card.height >= 220, "sample card " + card.height + " high")
+                verify(card.height >= Math.min(220, card.room) - 0.5, "sample card " + card.height + " high in " + card.room)
                 verifyWithin("card", c, "window", whole)
                 verifyTextFits("title", title)
                 verifyApart("card", c, "title", t)
-                verifyApart("title", t, "button", button)
+                if (!shownChild(window, view, "pageScroller").interactive)
+                    verifyApart("title", t, "button", button)
                 verifyTextFits("sample statement", findChild(card, "cardText"))
                 verify(!findChild(card, "cardText").truncated, "the sample statement ends in an ellipsis")
-                const subtitles = shownChildren(window, view, "pageSubtitle")
-                if (subtitles.length > 0) {
-                    const s = rectOf(subtitles[0])
-                    verifyTextFits("subtitle", subtitles[0])
-                    verifyApart("title", t, "subtitle", s)
+                const subtitle = shownChild(window, view, "pageSubtitle")
+                const s = rectOf(subtitle)
+                verifyTextFits("subtitle", subtitle)
+                verify(!subtitle.truncated, "the subtitle ends in an ellipsis")
+                verify(!title.truncated, "the title ends in an ellipsis")
+                verifyApart("title", t, "subtitle", s)
+                // A page that scrolls shows its headings only above the dots (the postures test
+                // looks at what is shown there).
+                if (!shownChild(window, view, "pageScroller").interactive) {
                     verifyApart("subtitle", s, "button", button)
                     verifyApart("subtitle", s, "dots", rectOf(findChild(view, "pageIndicator")))
-                } else {
-                    verify(data.scale > 1.25, "the subtitle gives way only to large text")
+                    verifyApart("title", t, "dots", rectOf(findChild(view, "pageIndicator")))
                 }
-                verifyApart("title", t, "dots", rectOf(findChild(view, "pageIndicator")))
             }
             verifyTextFits("button", findChild(view, "buttonText"))
         }

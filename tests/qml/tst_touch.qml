@@ -216,6 +216,8 @@ Item {
             urlSpy.clear()
             TestServices.requestReview(prompt)
             verify(sheet.visible)
+            // Laid out as first drawn: the sheet sizes itself to its content on the next frame.
+            waitForRendering(sheet)
 
             tap(findChild(sheet, data.button))
             verify(!prompt.visible)
