@@ -58,7 +58,8 @@ const QHash<QString, QPainterPath> &outlines()
         for (int corner = 0; corner < 10; ++corner) {
             const double angle = -M_PI / 2 + corner * M_PI / 5;
             const double radius = corner % 2 == 0 ? outer : inner;
-            const QPointF point = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+            const QPointF point
+                = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
             if (corner == 0)
                 star.moveTo(point);
             else
@@ -165,8 +166,8 @@ QImage SymbolPainter::image(
     // sizes, so nothing needs to go.
     static QMutex mutex;
     static QHash<QString, QImage> painted;
-    const QString key = name + u'/' + QString::number(size) + u'/' + QString::number(lineWidth) + u'/'
-        + QString::number(quint64(color.rgba64()), 16) + u'@' + QString::number(ratio);
+    const QString key = name + u'/' + QString::number(size) + u'/' + QString::number(lineWidth)
+        + u'/' + QString::number(quint64(color.rgba64()), 16) + u'@' + QString::number(ratio);
     const QMutexLocker lock(&mutex);
     if (const auto found = painted.constFind(key); found != painted.cend())
         return *found;
@@ -192,7 +193,8 @@ QSGNode *SymbolPainter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<SymbolNode *>(oldNode);
     if (m_lookChanged || !node) {
-        const QImage symbol = image(m_name, m_size, m_lineWidth, m_color, window()->effectiveDevicePixelRatio());
+        const QImage symbol
+            = image(m_name, m_size, m_lineWidth, m_color, window()->effectiveDevicePixelRatio());
         if (symbol.isNull()) {
             delete node;
             return nullptr;
