@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +26,94 @@ namespace {
 
 constexpr std::chrono::milliseconds lockTimeout { 8000 };
 constexpr std::chrono::milliseconds lockRetry { 20 };
+
+// A new version is written to ".<name>.<random>.tmp" beside the file: hidden, and a name no
+// player's copy is likely to have, so that stale ones can be told apart from the player's files.
+constexpr qsizetype randomLength = 12;
+const QByteArray temporarySuffix = ".tmp";
+
+QByteArray temporaryPrefix(const QString &filePath)
+{
+    return '.' + QFile::encodeName(QFileInfo(filePath).fileName()) + '.';
+}
+
+bool isTemporaryName(const QByteArray &name, const QByteArray &prefix)
+{
+    if (name.size() != prefix.size() + randomLength + temporarySuffix.size()
+        || !name.startsWith(prefix) || !name.endsWith(temporarySuffix))
+        return false;
+    const QByteArray random = name.mid(prefix.size(), randomLength);
+    return std::all_of(random.cbegin(), random.cend(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+QByteArray randomName(const QByteArray &prefix)
+{
+    static constexpr char letters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = prefix;
+    for (qsizetype i = 0; i < randomLength; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+    return name + temporarySuffix;
+}
+
+template<typename Call>
+auto retryInterrupted(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result == -1 && errno == EINTR);
+    return result;
+}
+
+// Temporaries this process made but could not remove. The next write removes them, and saying so
+// would be news of this run's own failure, already told.
+class OwnLeftovers
+{
+public:
+    static void add(const QByteArray &path)
+    {
+        std::lock_guard lock(mutex());
+        paths().insert(path);
+    }
+    static bool take(const QByteArray &path)
+    {
+        std::lock_guard lock(mutex());
+        return paths().remove(path);
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QSet<QByteArray> &paths()
+    {
+        static QSet<QByteArray> p;
+        return p;
+    }
+};
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = retryInterrupted([&] { return ::write(fd, data, size_t(left)); });
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
 
 void writeToStandardError(const QString &line)
 {
@@ -273,6 +364,8 @@ QString PlistUserDefaults::writeMerged(const QVariantMap &changes, QVariantMap *
     FileLock lock(m_filePath + u".lock"_s);
     if (QString problem = lock.lock(lockTimeout); !problem.isEmpty())
         return problem;
+    // Every writer holds the lock while its temporary exists, so any found now is stale.
+    removeStaleTemporaries();
     Disk disk = readFile();
     if (disk.outcome == ReadOutcome::Unreadable)
         return u"cannot read the current file: %1"_s.arg(disk.problem);
@@ -281,26 +374,95 @@ QString PlistUserDefaults::writeMerged(const QVariantMap &changes, QVariantMap *
     *merged = std::move(disk.values);
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         merged->insert(it.key(), it.value());
+    return replaceFile(PropertyList::serialize(*merged));
+}
 
-    const QByteArray bytes = PropertyList::serialize(*merged);
-    QSaveFile out(m_filePath);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString problem = out.errorString();
-        out.cancelWriting();
-        return problem;
+QString PlistUserDefaults::replaceFile(const QByteArray &bytes) const
+{
+    // Through a symlink to the file it names, so that a link the player made stays a link.
+    QFileInfo target(m_filePath);
+    for (int depth = 0; depth < 128 && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    if (target.isSymLink())
+        return u"too many symbolic links"_s;
+    if (target.exists() && !target.isWritable())
+        return u"%1 is read-only"_s.arg(target.filePath());
+
+    const QString folder = target.absolutePath();
+    const QByteArray prefix = QFile::encodeName(folder) + '/' + temporaryPrefix(m_filePath);
+    struct stat existing = {};
+    const bool exists = ::stat(QFile::encodeName(target.filePath()).constData(), &existing) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temporary = randomName(prefix);
+        // Private until it has the file's own permissions.
+        fd = retryInterrupted([&] {
+            return ::open(temporary.constData(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
+        });
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-#ifdef Q_OS_UNIX
-    if (::fsync(out.handle()) != 0) {
-        out.cancelWriting();
-        return u"cannot flush the file to disk"_s;
+    if (fd < 0)
+        return u"cannot create a file in %1: %2"_s.arg(folder, qt_error_string(errno));
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    QString problem;
+    if (!writeAll(fd, bytes))
+        problem = u"cannot write the new version: %1"_s.arg(qt_error_string(errno));
+    else if (retryInterrupted([&] { return ::fsync(fd); }) != 0)
+        problem = u"cannot flush the new version to disk: %1"_s.arg(qt_error_string(errno));
+    // A close that fails after the fsync has lost nothing, and the descriptor is gone either way.
+    ::close(fd);
+    if (problem.isEmpty()) {
+        const QByteArray path = QFile::encodeName(target.filePath());
+        if (retryInterrupted([&] { return ::rename(temporary.constData(), path.constData()); })
+            == 0) {
+            syncFolder(folder);
+            return {};
+        }
+        problem = u"cannot put the new version in place: %1"_s.arg(qt_error_string(errno));
     }
-#endif
-    if (!out.commit())
-        return out.errorString();
-    syncFolder(folder);
-    return {};
+    if (retryInterrupted([&] { return ::unlink(temporary.constData()); }) != 0 && errno != ENOENT)
+        OwnLeftovers::add(temporary);
+    return problem;
+}
+
+void PlistUserDefaults::removeStaleTemporaries() const
+{
+    const QFileInfo info(m_filePath);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray prefix = temporaryPrefix(m_filePath);
+    DIR *dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return;
+    QList<QByteArray> names;
+    // A listing cut short by an error leaves the rest to the next write.
+    while (const dirent *entry = ::readdir(dir)) {
+        if (const QByteArray name(entry->d_name); isTemporaryName(name, prefix))
+            names.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(names)) {
+        const QByteArray path = folder + '/' + name;
+        // The store only ever makes plain files: a symlink or folder by that name is not one of
+        // its temporaries, and unlink would not follow a link in any case.
+        struct stat entry = {};
+        if (::lstat(path.constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+            continue;
+        if (retryInterrupted([&] { return ::unlink(path.constData()); }) != 0) {
+            if (errno == ENOENT)
+                OwnLeftovers::take(path);
+            continue;
+        }
+        if (!OwnLeftovers::take(path)) {
+            report(
+                u"removed %1, a temporary file left by an earlier save that did not finish"_s.arg(
+                    QFile::decodeName(path)));
+        }
+    }
 }
 
 void PlistUserDefaults::writerLoop()

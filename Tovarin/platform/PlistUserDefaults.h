@@ -67,6 +67,10 @@ private:
     bool moveAside(const QString &reason) const;
     // Empty on success, else what went wrong.
     QString writeMerged(const QVariantMap &changes, QVariantMap *merged);
+    // Puts bytes in place as a new version; empty on success, else what went wrong.
+    QString replaceFile(const QByteArray &bytes) const;
+    // Only while holding the lock.
+    void removeStaleTemporaries() const;
     void writerLoop();
     void report(const QString &line) const;
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,18 @@ QStringList corruptCopies(const QString &path)
 {
     const QFileInfo info(path);
     return info.dir().entryList({ info.fileName() + u".corrupt-*"_s }, QDir::Files);
+}
+
+// Everything in a folder: hidden names, links that lead nowhere, folders.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList temporaries(const QString &folder)
+{
+    return entries(folder).filter(QRegularExpression(u"\\.tmp$"_s));
 }
 
 // Simulates a full disk: writes beyond this many bytes fail with EFBIG.
@@ -312,6 +325,8 @@ private slots:
             QVERIFY(!store->sync());
         }
         QCOMPARE(readAll(path()), old);
+        // Each failed write took its temporary file with it.
+        QCOMPARE(temporaries(QFileInfo(path()).path()), QStringList());
         QCOMPARE(store->integer(u"review_questionCount"_s), 3);
         QCOMPARE(m_lines->all().size(), 1);
         QVERIFY(m_lines->all().first().contains(u"cannot save"_s));
@@ -332,6 +347,86 @@ private slots:
         QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), true);
         QCOMPARE(readAll(m_dir->filePath(u"tovarin"_s)), QByteArray("not a folder"));
         QCOMPARE(m_lines->all().size(), 1);
+    }
+
+    // Temporary files of the store's own name left by an earlier run are removed at the next
+    // write, one line each; nothing of another name or kind, nor anything outside the folder.
+    void staleTemporariesAreRemovedAndNothingElse()
+    {
+        const QString folder = QFileInfo(path()).path();
+        const auto in = [&](const QString &name) { return folder + u'/' + name; };
+        const QStringList stale { u".defaults.plist.AbCdEfGh1234.tmp"_s,
+            u".defaults.plist.000000000000.tmp"_s };
+        const QStringList files { u"defaults.plist.backup"_s, u"defaults.plist.Ab12Cd"_s,
+            u"defaults.plist.corrupt-20240101T000000Z"_s, u"defaults.plist.AbCdEfGh1234.tmp"_s,
+            u".defaults.plist.AbCdEfGh1234.tmp~"_s, u".defaults.plist.AbCdEfGh123.tmp"_s,
+            u".defaults.plist.AbCdEfGh-234.tmp"_s, u".other.plist.AbCdEfGh1234.tmp"_s };
+        for (const QString &name : stale + files)
+            QVERIFY(writeAll(in(name), name.toUtf8()));
+        // Of the store's name, but not the plain files it makes.
+        QVERIFY(writeAll(in(u".defaults.plist.FolderFolder.tmp/inside"_s), "inside"));
+        const QString outside = m_dir->filePath(u"outside.plist"_s);
+        QVERIFY(writeAll(outside, "outside"));
+        const QMap<QString, QString> links {
+            { u".defaults.plist.LinkOutside0.tmp"_s, outside },
+            { u".defaults.plist.LinkInside00.tmp"_s, in(u"defaults.plist.backup"_s) },
+            { u".defaults.plist.LinkNowhere0.tmp"_s, in(u"nowhere"_s) },
+        };
+        for (auto it = links.cbegin(); it != links.cend(); ++it)
+            QVERIFY(QFile::link(it.value(), in(it.key())));
+        // The same name one folder up is not the store's.
+        const QString above = m_dir->filePath(stale.first());
+        QVERIFY(writeAll(above, "above"));
+        const QStringList before = entries(folder);
+
+        {
+            auto store = open();
+            store->setBool(u"hasCompletedOnboarding"_s, true);
+            QVERIFY(store->sync());
+            QCOMPARE(m_lines->all().size(), stale.size());
+            for (const QString &name : stale) {
+                QVERIFY2(m_lines->all().filter(in(name)).size() == 1,
+                    qPrintable(m_lines->all().join(u'\n')));
+            }
+            store->setBool(u"hasCompletedOnboarding"_s, false);
+            QVERIFY(store->sync());
+        }
+        QCOMPARE(m_lines->all().size(), stale.size());
+        QStringList expected = before;
+        for (const QString &name : stale)
+            expected.removeOne(name);
+        expected.append(u"defaults.plist"_s);
+        expected.sort();
+        QCOMPARE(entries(folder), expected);
+        for (const QString &name : files)
+            QCOMPARE(readAll(in(name)), name.toUtf8());
+        QCOMPARE(readAll(in(u".defaults.plist.FolderFolder.tmp/inside"_s)), QByteArray("inside"));
+        for (auto it = links.cbegin(); it != links.cend(); ++it)
+            QCOMPARE(QFileInfo(in(it.key())).symLinkTarget(), it.value());
+        QCOMPARE(readAll(outside), QByteArray("outside"));
+        QCOMPARE(readAll(above), QByteArray("above"));
+    }
+
+    // A link the player made to the file stays a link, and the file it names gets the new version.
+    void linkedFileIsWrittenThrough()
+    {
+        const QString real = m_dir->filePath(u"elsewhere/real.plist"_s);
+        QVERIFY(writeAll(real, PropertyList::serialize({ { u"kept"_s, true } })));
+        QVERIFY(QDir().mkpath(QFileInfo(path()).path()));
+        QVERIFY(QFile::link(real, path()));
+        {
+            auto store = open();
+            QCOMPARE(store->boolValue(u"kept"_s), true);
+            store->setInteger(u"review_questionCount"_s, 7);
+            QVERIFY(store->sync());
+        }
+        QCOMPARE(QFileInfo(path()).symLinkTarget(), real);
+        QCOMPARE(parsedFile(real),
+            QVariantMap({ { u"kept"_s, true },
+                { u"review_questionCount"_s, QVariant::fromValue<qint64>(7) } }));
+        QCOMPARE(temporaries(QFileInfo(real).path()), QStringList());
+        QCOMPARE(temporaries(QFileInfo(path()).path()), QStringList());
+        QCOMPARE(m_lines->all(), QStringList());
     }
 
     // Two stores on one file, as two app processes would be: neither reverts the other's keys.

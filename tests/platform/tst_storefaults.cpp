@@ -1,13 +1,18 @@
 #include "PropertyList.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,14 +35,16 @@ struct Faults
     // What a failed call sets errno to. libfiu would draw it at random, but from a source that
     // no seed fixes, and an EINTR that Qt retries changes the calls that follow.
     int error = EIO;
+    // "rename:3": the tool kills itself with SIGKILL in place of its third rename.
+    QString killAt = {};
 };
 
 } // namespace
 
 // The store tool with its system calls failing at random under libfiu, as on a dying SD card or a
-// full phone: whatever fails, the file stays one whole version, nothing sound is set aside as
-// corrupt, a launch that cannot read never writes over what it could not read, and the next run
-// saves at once.
+// full phone, or killed mid-write: whatever fails, the file stays one whole version, nothing sound
+// is set aside as corrupt, a launch that cannot read never writes over what it could not read, and
+// the next run saves at once and leaves the folder as it found it, but for the file and its lock.
 class TestStoreFaults : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,7 @@ class TestStoreFaults : public QObject
     static constexpr int bound = 120000; // each run; generous for a loaded machine under sanitizers
 
     QTemporaryDir m_dir { folderForRuns() };
+    QTemporaryDir m_outside { folderForRuns() };
 
     // The faults come from the injector, not from the disk: a folder in memory, where there is
     // one, spares thousands of runs the disk's flushes.
@@ -64,7 +72,7 @@ class TestStoreFaults : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString tallyPath = m_dir.filePath(u"tally"_s);
         QFile::remove(tallyPath);
-        if (!faults.points.isEmpty()) {
+        if (!faults.points.isEmpty() || !faults.killAt.isEmpty()) {
             // What fiu-run -x sets, with the sanitizer runtime first where there is one: ASan
             // refuses to start when another preloaded library comes before it.
             env.insert(u"LD_PRELOAD"_s, QStringLiteral(FAULT_PRELOAD));
@@ -78,6 +86,7 @@ class TestStoreFaults : public QObject
             }
             env.insert(u"FIU_ENABLE"_s, enable.join(u'\n'));
             env.insert(u"FAULT_TALLY"_s, tallyPath);
+            env.insert(u"FAULT_KILL_AT"_s, faults.killAt);
             // libfiu keeps what it was given until the process ends; the sanitizer must not call
             // that a leak, nor tell of the suppression on standard error.
             env.insert(u"LSAN_OPTIONS"_s,
@@ -107,13 +116,84 @@ class TestStoreFaults : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QStringList others() const
+    // Everything in the folder but the tally: hidden names and links included.
+    QStringList entries() const
     {
         QStringList names
-            = QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        names.removeAll(u"defaults.plist"_s);
+            = QDir(m_dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDir::Name);
         names.removeAll(u"tally"_s);
         return names;
+    }
+
+    // The player's own files, there before any run: a copy with a six-letter suffix, a file set
+    // aside earlier, and a link by the very name of the store's temporaries to a file elsewhere.
+    static inline const QMap<QString, QByteArray> planted {
+        { u"defaults.plist.backup"_s, "the player's copy" },
+        { u"defaults.plist.corrupt-20240101T000000Z"_s, "set aside long ago" },
+    };
+    static inline const QString plantedLink = u".defaults.plist.PlantedLink0.tmp"_s;
+    QString linkTarget() const { return m_outside.filePath(u"elsewhere.plist"_s); }
+
+    bool plant() const
+    {
+        for (auto it = planted.cbegin(); it != planted.cend(); ++it) {
+            QFile f(m_dir.filePath(it.key()));
+            if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+                return false;
+        }
+        QFile target(linkTarget());
+        return target.open(QIODevice::WriteOnly) && target.write("elsewhere") == 9
+            && QFile::link(linkTarget(), m_dir.filePath(plantedLink));
+    }
+
+    // A failed check unless the planted files are as they were.
+    void checkPlanted(const QString &where) const
+    {
+        for (auto it = planted.cbegin(); it != planted.cend(); ++it) {
+            QFile f(m_dir.filePath(it.key()));
+            QVERIFY2(f.open(QIODevice::ReadOnly) && f.readAll() == it.value(),
+                qPrintable(u"%1: %2 is gone or changed"_s.arg(where, it.key())));
+        }
+        const QFileInfo link(m_dir.filePath(plantedLink));
+        QVERIFY2(link.isSymLink() && link.symLinkTarget() == linkTarget(),
+            qPrintable(u"%1: the planted link is gone or changed"_s.arg(where)));
+        QFile target(linkTarget());
+        QVERIFY2(target.open(QIODevice::ReadOnly) && target.readAll() == "elsewhere",
+            qPrintable(u"%1: the file the planted link names is gone or changed"_s.arg(where)));
+    }
+
+    // What the folder holds beyond the file, its lock and the planted files.
+    QStringList unexpected() const
+    {
+        QStringList names = entries();
+        names.removeAll(u"defaults.plist"_s);
+        names.removeAll(u"defaults.plist.lock"_s);
+        names.removeAll(plantedLink);
+        for (const QString &name : planted.keys())
+            names.removeAll(name);
+        return names;
+    }
+
+    // The store's temporary files: plain files of its own name.
+    QStringList temporaries() const
+    {
+        static const QRegularExpression name(u"^\\.defaults\\.plist\\.[A-Za-z0-9]{12}\\.tmp$"_s);
+        QStringList found;
+        for (const QString &entry : entries()) {
+            if (name.match(entry).hasMatch() && !QFileInfo(m_dir.filePath(entry)).isSymLink())
+                found.append(entry);
+        }
+        return found;
+    }
+
+    static qsizetype removalLines(const QByteArray &errors)
+    {
+        qsizetype count = 0;
+        for (const QByteArray &line : errors.split('\n'))
+            count += line.startsWith("tovarin: removed ") ? 1 : 0;
+        return count;
     }
 
     // n of the one whole version the file holds, with the key the tool never writes as it was;
@@ -150,13 +230,65 @@ class TestStoreFaults : public QObject
             .arg(QString::fromUtf8(run.errors.right(1500)));
     }
 
+    enum class Kill { FromOutside, AsATemporaryShows, AtACall };
+
+    // Starts the tool's endless loop of saves, waits for a few, and kills it after a random spin
+    // or as soon as a temporary file shows. The last version it reported saved.
+    qint64 killLoop(QRandomGenerator &random, bool asATemporaryShows, const QString &where) const
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(STORETOOL_PATH), { u"loop"_s, path() });
+        if (!writer.waitForStarted(bound)) {
+            QTest::qFail(qPrintable(where + u": the tool did not start"_s), __FILE__, __LINE__);
+            return -1;
+        }
+        qint64 acknowledged = -1;
+        for (int lines = 1 + int(random.bounded(4)); lines > 0;) {
+            if (!writer.canReadLine() && !writer.waitForReadyRead(bound)) {
+                QTest::qFail(qPrintable(where + u": no version saved; "_s
+                                 + QString::fromUtf8(writer.readAllStandardError())),
+                    __FILE__, __LINE__);
+                return -1;
+            }
+            while (lines > 0 && writer.canReadLine()) {
+                acknowledged = writer.readLine().trimmed().toLongLong();
+                --lines;
+            }
+        }
+        if (asATemporaryShows) {
+            // A save takes milliseconds at most; past that, the kill comes anyway.
+            const QDeadlineTimer deadline(10000);
+            while (temporaries().isEmpty() && !deadline.hasExpired()
+                && writer.state() == QProcess::Running)
+                writer.waitForReadyRead(0); // keeps its output from filling the pipe
+        } else {
+            for (int spin = int(random.bounded(2000)); spin > 0; --spin)
+                writer.canReadLine();
+        }
+        if (writer.state() != QProcess::Running) {
+            QTest::qFail(qPrintable(where + u": the tool stopped; "_s
+                             + QString::fromUtf8(writer.readAllStandardError())),
+                __FILE__, __LINE__);
+            return -1;
+        }
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished(bound);
+        return acknowledged;
+    }
+
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_dir.isValid() && m_outside.isValid()); }
 
     void init()
     {
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QVERIFY(QFile::remove(m_dir.filePath(name)));
+        // Files and links only: nothing here makes a folder.
+        const QDir dir(m_dir.path());
+        for (const QString &name :
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            QVERIFY2(
+                ::unlink(QFile::encodeName(dir.filePath(name)).constData()) == 0, qPrintable(name));
+        }
+        QVERIFY(plant());
     }
 
     // Each failure point, failing every time, reaches the store: the outcome shows it, or the
@@ -173,13 +305,13 @@ private slots:
         QTest::addRow("write") << u"posix/io/rw/write"_s << 3 << true;
         QTest::addRow("fsync") << u"posix/io/sync/fsync"_s << 3 << true;
         QTest::addRow("rename") << u"posix/io/dir/rename"_s << 3 << true;
-        QTest::addRow("linkat") << u"posix/io/dir/linkat"_s << 3 << true;
         QTest::addRow("flock") << u"posix/io/lock/flock"_s << 3 << true;
-        // Shrugged off: the file was flushed by the fsync before, and a lock file left behind is
-        // held by no one.
-        QTest::addRow("fdatasync") << u"posix/io/sync/fdatasync"_s << 0 << true;
+        // Shrugged off: the file was flushed by the fsync before, a lock file left behind is held
+        // by no one, and stale temporaries wait for the next write.
         QTest::addRow("close") << u"posix/io/oc/close"_s << 0 << true;
         QTest::addRow("unlink") << u"posix/io/dir/unlink"_s << 0 << true;
+        QTest::addRow("opendir") << u"posix/io/dir/opendir"_s << 0 << true;
+        QTest::addRow("readdir") << u"posix/io/dir/readdir"_s << 0 << true;
     }
 
     void everyPointReachesTheStore()
@@ -217,47 +349,66 @@ private slots:
         QTest::addColumn<int>("versions");
         QTest::addColumn<int>("keepSize");
 
-        const QStringList calls {
-            u"posix/io/oc/open"_s,
-            u"posix/io/rw/read"_s,
-            u"posix/io/rw/write"_s,
-            u"posix/io/sync/fsync"_s,
-            u"posix/io/sync/fdatasync"_s,
-            u"posix/io/dir/rename"_s,
-            u"posix/io/oc/close"_s,
-            u"posix/io/dir/unlink"_s,
-            u"posix/io/dir/linkat"_s,
-            u"posix/io/lock/flock"_s,
-        };
+        const QString open = u"posix/io/oc/open"_s;
+        const QString read = u"posix/io/rw/read"_s;
+        const QString write = u"posix/io/rw/write"_s;
+        const QString fsync = u"posix/io/sync/fsync"_s;
+        const QString rename = u"posix/io/dir/rename"_s;
+        const QString close = u"posix/io/oc/close"_s;
+        const QString unlink = u"posix/io/dir/unlink"_s;
+        const QString opendir = u"posix/io/dir/opendir"_s;
+        const QString readdir = u"posix/io/dir/readdir"_s;
+        const QString flock = u"posix/io/lock/flock"_s;
+        const QStringList calls { open, read, write, fsync, rename, close, unlink, opendir, readdir,
+            flock };
         for (const QString &call : calls) {
             QTest::addRow("%s", qPrintable(call.section(u'/', -1)))
                 << QStringList { call } << 0.05 << EIO << QList<quint32> { 1, 2, 3 } << 120 << 4;
         }
         QTest::addRow("every call")
             << calls << 0.03 << EIO << QList<quint32> { 1, 2, 3, 4, 5, 6, 7, 8 } << 120 << 4;
-        // Qt tries these calls again; the store's own fsync and flock must cope too.
+        QTest::addRow("every call at 10 %%")
+            << calls << 0.1 << EIO << QList<quint32> { 1, 2, 3, 4, 5, 6 } << 30 << 4;
+        QTest::addRow("every call at 30 %%")
+            << calls << 0.3 << EIO << QList<quint32> { 1, 2, 3, 4, 5, 6 } << 30 << 4;
+        // Qt tries these calls again; the store's own must cope too.
         QTest::addRow("every call interrupted")
             << calls << 0.03 << EINTR << QList<quint32> { 1, 2, 3, 4 } << 100 << 4;
         QTest::addRow("a dying disk")
             << calls + QStringList { u"posix/io/rw/read/short"_s, u"posix/io/rw/write/short"_s }
             << 0.1 << EIO << QList<quint32> { 1, 2, 3, 4, 5, 6 } << 50 << (1 << 14);
+        // A save that fails after its temporary file is made, and the removal of that file
+        // failing too: each run's own are removed by a later write of the run, quietly, and the
+        // next run removes the rest, one line each. Always, every save leaves one.
+        QTest::addRow("rename and its clean-up always")
+            << QStringList { rename, unlink } << 1.0 << EIO << QList<quint32> { 1 } << 10 << 4;
+        QTest::addRow("renames and removals")
+            << QStringList { rename, unlink } << 0.3 << EIO
+            << QList<quint32> { 1, 2, 3, 4, 5, 6, 7, 8 } << 30 << 4;
+        QTest::addRow("flushes and removals") << QStringList { fsync, unlink } << 0.3 << EIO
+                                              << QList<quint32> { 1, 2, 3, 4 } << 30 << 4;
+        QTest::addRow("closes and removals") << QStringList { close, unlink } << 0.3 << EIO
+                                             << QList<quint32> { 1, 2, 3, 4 } << 30 << 4;
+        QTest::addRow("the folder's listing and removals")
+            << QStringList { opendir, readdir, rename, unlink } << 0.3 << EIO
+            << QList<quint32> { 1, 2, 3, 4 } << 30 << 4;
         // The launch's read failing often: the store keeps to memory and never writes over the
         // file it could not read.
-        QTest::addRow("launch reads")
-            << QStringList { u"posix/io/oc/open"_s, u"posix/io/rw/read"_s } << 0.3 << EIO
-            << QList<quint32> { 1, 2, 3, 4, 5, 6, 7, 8 } << 10 << 4;
+        QTest::addRow("launch reads") << QStringList { open, read } << 0.3 << EIO
+                                      << QList<quint32> { 1, 2, 3, 4, 5, 6, 7, 8 } << 10 << 4;
         // A read that stops part of the way through the file and then fails looks, through QFile,
         // like the end of the file with no error: the part read must not pass for a corrupt file.
         // Seeds 2, 3 and 7 do just that, at launch or under the lock.
         QTest::addRow("reads failing midway")
-            << QStringList { u"posix/io/rw/read"_s, u"posix/io/rw/read/short"_s } << 0.3 << EIO
+            << QStringList { read, u"posix/io/rw/read/short"_s } << 0.3 << EIO
             << QList<quint32> { 2, 3, 7, 1, 4, 5 } << 10 << (1 << 16);
         QTest::addRow("writes failing midway")
-            << QStringList { u"posix/io/rw/write"_s, u"posix/io/rw/write/short"_s } << 0.3 << EIO
+            << QStringList { write, u"posix/io/rw/write/short"_s } << 0.3 << EIO
             << QList<quint32> { 1, 2, 3, 4, 5, 6 } << 10 << (1 << 16);
     }
 
-    // Each seed from version 0: a run under faults, then a clean run, the file checked after each.
+    // Each seed from version 0: a run under faults, then a clean run, the file checked after each
+    // and the folder after the clean run.
     void randomFaults()
     {
         QFETCH(QStringList, points);
@@ -272,7 +423,7 @@ private slots:
         long faults = 0;
         int saved = 0;
         int unread = 0;
-        int copiesLeft = 0;
+        qsizetype temporariesLeft = 0;
         for (const quint32 seed : seeds) {
             const QString where = u"seed %1"_s.arg(seed);
             init();
@@ -305,10 +456,20 @@ private slots:
                         || (lines.size() == 1 && lines.first().startsWith("tovarin: cannot read")),
                     qPrintable(where + u": "_s + describe(run)));
             }
-            QVERIFY2(others().filter(u".corrupt-"_s).isEmpty(),
-                qPrintable(u"%1: set aside as corrupt: %2"_s.arg(where, others().join(u", "_s))));
+            QVERIFY2(unexpected().filter(u".corrupt-"_s).isEmpty(),
+                qPrintable(
+                    u"%1: set aside as corrupt: %2"_s.arg(where, unexpected().join(u", "_s))));
+            // The folder started clean: every temporary the run met was its own.
+            QVERIFY2(removalLines(run.errors) == 0,
+                qPrintable(where + u": told of removing its own temporary: "_s + describe(run)));
+            checkPlanted(where);
+            if (QTest::currentTestFailed())
+                return;
+            const qsizetype temporaries = this->temporaries().size();
+            temporariesLeft += temporaries;
 
-            // No lock left held, nothing in the way: a clean run saves at once.
+            // No lock left held, nothing in the way: a clean run saves at once, and takes away
+            // what the faulted run left, saying so.
             const Run clean = runTool(1);
             QVERIFY2(clean.finished && clean.status == QProcess::NormalExit && clean.exitCode == 0,
                 qPrintable(where + u", the clean run after: "_s + describe(clean)));
@@ -317,22 +478,99 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(n, faulted + 1);
-            // A rename that fails, and then the removal of the temporary name it was to take away:
-            // QSaveFile leaves a copy of that version behind, under its own name.
-            QStringList left = others();
-            const auto copies = left.removeIf([](const QString &name) {
-                static const QRegularExpression temporary(u"^defaults\\.plist\\.[A-Za-z0-9]{6}$"_s);
-                return temporary.match(name).hasMatch();
-            });
-            copiesLeft += int(copies);
-            QVERIFY2(left.isEmpty(),
-                qPrintable(u"%1: left in the folder: %2"_s.arg(where, left.join(u", "_s))));
+            QVERIFY2(removalLines(clean.errors) == temporaries,
+                qPrintable(u"%1: %2 temporaries left, the clean run after: %3"_s.arg(where)
+                               .arg(temporaries)
+                               .arg(describe(clean))));
+            QVERIFY2(unexpected().isEmpty(),
+                qPrintable(u"%1: left in the folder: %2"_s.arg(where, unexpected().join(u", "_s))));
+            checkPlanted(where + u", after the clean run"_s);
+            if (QTest::currentTestFailed())
+                return;
         }
         QVERIFY2(faults > 0, "no fault was injected");
         qInfo("%lld runs, %lld versions, %ld faults injected; %d saved the last version, %d could "
-              "not read the file at launch, %d temporary copies left",
+              "not read the file at launch, %lld temporary files left, all removed by the next run",
             qlonglong(seeds.size()), qlonglong(seeds.size()) * versions, faults, saved, unread,
-            copiesLeft);
+            qlonglong(temporariesLeft));
+    }
+
+    void killedWrites_data()
+    {
+        QTest::addColumn<int>("kill");
+        QTest::addColumn<int>("rounds");
+        QTest::addRow("from outside, at a random moment") << int(Kill::FromOutside) << 10;
+        QTest::addRow("from outside, as a temporary file shows")
+            << int(Kill::AsATemporaryShows) << 10;
+        // Every moment of a save can be reached this way, and the same seed reaches the same ones.
+        QTest::addRow("at a random call of a save") << int(Kill::AtACall) << 35;
+    }
+
+    // The store tool saving version after version, killed; after each kill, a clean run leaves
+    // the folder as it was. The seed is random unless STOREFAULTS_SEED gives one; every failure
+    // says it.
+    void killedWrites()
+    {
+        QFETCH(int, kill);
+        QFETCH(int, rounds);
+        const quint32 seed = qEnvironmentVariableIsSet("STOREFAULTS_SEED")
+            ? quint32(qEnvironmentVariableIntValue("STOREFAULTS_SEED"))
+            : QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        // Large enough that a save takes a while, so that kills from outside can land in one.
+        const QString keep(1 << 16, u'k');
+        QVERIFY(startWith(keep));
+        qint64 acknowledged = 0;
+        qsizetype temporariesLeft = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QString where = u"seed %1, round %2"_s.arg(seed).arg(round);
+            QString call;
+            if (kill == int(Kill::AtACall)) {
+                // Each call in turn, at one of the first saves.
+                static const QStringList calls { u"open"_s, u"read"_s, u"write"_s, u"fsync"_s,
+                    u"close"_s, u"rename"_s, u"unlink"_s, u"flock"_s };
+                call = calls.at(round % calls.size());
+                const QString at = call + u':' + QString::number(1 + random.bounded(30));
+                where += u", killed at "_s + at;
+                const Run run = runTool(1000, { {}, 0, 0, EIO, at });
+                QVERIFY2(run.finished && run.status == QProcess::CrashExit,
+                    qPrintable(where + u": "_s + describe(run)));
+            } else {
+                acknowledged = killLoop(random, kill == int(Kill::AsATemporaryShows), where);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+
+            qint64 n = -1;
+            checkVersion(keep, &n);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(n >= acknowledged, qPrintable(u"%1: n is %2"_s.arg(where).arg(n)));
+            const qsizetype temporaries = this->temporaries().size();
+            // Killed in place of the rename that was to put it in place.
+            if (call == u"rename")
+                QVERIFY2(temporaries == 1, qPrintable(where));
+            temporariesLeft += temporaries;
+
+            const Run clean = runTool(1);
+            QVERIFY2(clean.finished && clean.status == QProcess::NormalExit && clean.exitCode == 0,
+                qPrintable(where + u", the clean run after: "_s + describe(clean)));
+            checkVersion(keep, &n);
+            if (QTest::currentTestFailed())
+                return;
+            acknowledged = n;
+            QVERIFY2(removalLines(clean.errors) == temporaries,
+                qPrintable(u"%1: %2 temporaries left, the clean run after: %3"_s.arg(where)
+                               .arg(temporaries)
+                               .arg(describe(clean))));
+            QVERIFY2(unexpected().isEmpty(),
+                qPrintable(u"%1: left in the folder: %2"_s.arg(where, unexpected().join(u", "_s))));
+            checkPlanted(where);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo("seed %u: %d kills, %lld temporary files left, all removed by the clean run after",
+            seed, rounds, qlonglong(temporariesLeft));
     }
 };
 
