@@ -8,11 +8,12 @@ Usage: glyphs.py <source dir> <lupdate> <list of the sources lupdate scans>
 The texts come from where the game takes them, not from a second reading of the sources: the
 rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
 translatable text), and every translation in i18n/. Each weight of the face is checked against
-all of them, capitals included (headings are shown upper-cased), the digits of the counters and
-the ellipsis that ends an elided text.
+all of them, capitals included (headings are shown upper-cased), the digits of the counters, the
+ellipsis that ends an elided text, and the string literals of the screens' text bindings.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,27 @@ for name in sorted(os.listdir(os.path.join(source, "i18n"))):
             translations += 1
 if translations < 3 * len(sources):
     failures.append(f"only {translations} translations read for {len(sources)} texts")
+
+# 4. What the screens show from their own string literals: a `text:` binding's quoted parts, a
+# glyph written as an escape among them. The screens' translatable texts are in 2 already.
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"|\'((?:[^\'\\]|\\.)*)\'')
+qml_dir = os.path.join(source, "Tovarin", "qml")
+literals = 0
+for name in sorted(os.listdir(qml_dir)):
+    if not name.endswith(".qml"):
+        continue
+    with open(os.path.join(qml_dir, name), encoding="utf-8") as f:
+        for line in f:
+            binding = re.match(r"\s*text:\s*(.*)", line)
+            if not binding:
+                continue
+            for double, single in LITERAL.findall(binding.group(1)):
+                literal = double or single
+                text = re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), literal)
+                texts.append((f"{name} literal", text))
+                literals += 1
+if literals == 0:
+    failures.append("no string literal found in the screens' text bindings; they were not read")
 
 texts += [("capitals of " + where, text.upper()) for where, text in list(texts)]
 texts.append(("counter", "0123456789/"))
