@@ -77,12 +77,25 @@
         <source>Tap a star to rate it in the software centre.</source>
         <translation>Toca una estrella para valorarlo en el centro de software.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n star(s)</source>
-        <translation>
-            <numerusform>%n estrella</numerusform>
-            <numerusform>%n estrellas</numerusform>
-        </translation>
+    <message>
+        <source>1 star</source>
+        <translation>1 estrella</translation>
+    </message>
+    <message>
+        <source>2 stars</source>
+        <translation>2 estrellas</translation>
+    </message>
+    <message>
+        <source>3 stars</source>
+        <translation>3 estrellas</translation>
+    </message>
+    <message>
+        <source>4 stars</source>
+        <translation>4 estrellas</translation>
+    </message>
+    <message>
+        <source>5 stars</source>
+        <translation>5 estrellas</translation>
     </message>
     <message>
         <source>Not Now</source>

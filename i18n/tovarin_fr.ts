@@ -77,12 +77,25 @@
         <source>Tap a star to rate it in the software centre.</source>
         <translation>Touchez une étoile pour le noter dans la logithèque.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n star(s)</source>
-        <translation>
-            <numerusform>%n étoile</numerusform>
-            <numerusform>%n étoiles</numerusform>
-        </translation>
+    <message>
+        <source>1 star</source>
+        <translation>1 étoile</translation>
+    </message>
+    <message>
+        <source>2 stars</source>
+        <translation>2 étoiles</translation>
+    </message>
+    <message>
+        <source>3 stars</source>
+        <translation>3 étoiles</translation>
+    </message>
+    <message>
+        <source>4 stars</source>
+        <translation>4 étoiles</translation>
+    </message>
+    <message>
+        <source>5 stars</source>
+        <translation>5 étoiles</translation>
     </message>
     <message>
         <source>Not Now</source>

@@ -14,6 +14,11 @@ Window {
     property bool home: window.app.hasCompletedOnboarding
     // A launch on the theme list shows it at once; only finishing the introduction fades.
     property bool fadeHomeIn: false
+    // The keys go to the screen once the window is first active: a screen reader reads what the
+    // keys move to, and would hear nothing of a screen that had them before the window came up.
+    property bool shownToPlayer: false
+
+    onActiveChanged: if (window.active) window.shownToPlayer = true
 
     function followLaunchState(): void {
         window.home = window.app.hasCompletedOnboarding
@@ -49,7 +54,7 @@ Window {
         anchors.fill: parent
         active: !window.home || onboarding.opacity > 0
         // While the rating sheet is up it keeps the keys.
-        focus: !window.home && !window.ratingSheet.visible
+        focus: window.shownToPlayer && !window.home && !window.ratingSheet.visible
         opacity: window.home ? 0 : 1
         Component.onCompleted: onboarding.setSource(Qt.resolvedUrl("OnboardingView.qml"), {
             focus: true,
@@ -72,7 +77,7 @@ Window {
         objectName: "homeRoot"
         anchors.fill: parent
         active: window.home
-        focus: window.home && !window.ratingSheet.visible
+        focus: window.shownToPlayer && window.home && !window.ratingSheet.visible
         opacity: window.fadeHomeIn ? 0 : 1
         Component.onCompleted: home.setSource(Qt.resolvedUrl("NavigationStack.qml"), {
             focus: true,

@@ -36,10 +36,11 @@ FocusScope {
             root.wasShuffled = deckModel.isShuffled
             if (!root.activeFocus)
                 return
+            // Within the deck only: a rating sheet coming up with this step keeps the keys.
             if (cardReader.activeFocus)
                 cardReader.speakAgain()
             else
-                cardReader.forceActiveFocus()
+                cardReader.focus = true
         }
     }
 

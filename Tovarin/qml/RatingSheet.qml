@@ -9,6 +9,12 @@ FocusScope {
     id: root
 
     required property RatingSheetPrompt prompt
+    // Each star's name in full: English has no catalogue to give "%n star(s)" its plural, and a
+    // language with more than one plural for two to five gets each count right.
+    readonly property list<string> starNames: [
+        qsTr("1 star"), qsTr("2 stars"), qsTr("3 stars"), qsTr("4 stars"), qsTr("5 stars")
+    ]
+
     // The five stars and Not Now, in the order Tab takes them.
     function controls(): list<Item> {
         return [stars.itemAt(0), stars.itemAt(1), stars.itemAt(2), stars.itemAt(3), stars.itemAt(4),
@@ -126,7 +132,7 @@ FocusScope {
                             height: 34
                             focus: star.index === 0
                             Accessible.role: Accessible.Button
-                            Accessible.name: qsTr("%n star(s)", "", index + 1)
+                            Accessible.name: root.starNames[star.index]
                             Accessible.onPressAction: root.prompt.rate(index + 1)
                             Keys.onPressed: event => {
                                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {

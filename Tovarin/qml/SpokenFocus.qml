@@ -27,6 +27,9 @@ FocusScope {
     Item {
         id: second
         anchors.fill: parent
+        // A screen reader takes two items of one place and size for one, and says nothing as
+        // the keys pass between them.
+        anchors.margins: 1
         Accessible.role: spoken.role
         Accessible.name: spoken.text
     }

@@ -228,6 +228,11 @@ Item {
                 const after = root.Window.window.activeFocusItem
                 compare(focused(), "cardReader", step.key)
                 verify(after !== before, step.key + " left the keys on the same twin, which is not read again")
+                // A screen reader takes two items of one place and size for one.
+                const a = after.mapToItem(null, 0, 0)
+                const b = before.mapToItem(null, 0, 0)
+                verify(a.x !== b.x || a.y !== b.y || after.width !== before.width,
+                       "the twins share their place and size")
                 verify(step.text.test(after.Accessible.name), after.Accessible.name)
             }
         }
@@ -280,6 +285,9 @@ Item {
             TestServices.requestReview(prompt)
             sheet.forceActiveFocus()
             compare(focused(), "star1")
+            // Read as buttons named for what they give.
+            compare(findChild(sheet, "star1").Accessible.name, "1 star")
+            compare(findChild(sheet, "star5").Accessible.name, "5 stars")
             keys(data.keys)
             compare(focused(), data.focus)
         }
