@@ -238,10 +238,19 @@ class Orca:
     """Orca with its debug file on a pseudo-terminal: Python line-buffers a terminal, so each
     line is there as soon as Orca writes it (a plain file is block-buffered until exit)."""
 
+    # Orca brackets the handling of each event in its debug file, and logs an event as it
+    # queues it and as it takes it from the queue: while these pairs are open it is busy, even
+    # if silent (waiting on the game for a name or a role, say).
+    MARKS = (b"vvvvv PROCESS ", b"^^^^^ PROCESS ", b"EVENT MANAGER: Queueing ",
+             b"EVENT MANAGER: Dequeued ")
+    # A flood (over 50 queued) drops events from the queue unseen, counted in one line.
+    PRUNED = re.compile(rb"EVENT MANAGER: (\d+) events pruned")
+
     def __init__(self, workdir, env):
         self.path = os.path.join(workdir, "orca-debug.log")
         self.started = datetime.datetime.now()
         self.last_output = time.monotonic()
+        self.marks = [0] * len(self.MARKS)
         self.lock = threading.Lock()
         # The test keeps the terminal's other end open too: while it does, reading gives the
         # end of the output only once Orca has gone.
@@ -256,6 +265,7 @@ class Orca:
             stderr=subprocess.STDOUT, preexec_fn=set_parent_death_signal)
 
     def copy_output(self):
+        partial = b""
         while True:
             try:
                 data = os.read(self.master, 65536)
@@ -264,8 +274,17 @@ class Orca:
             if not data:
                 break
             self.log.write(data)
+            lines = (partial + data).split(b"\n")
+            partial = lines.pop()
             with self.lock:
                 self.last_output = time.monotonic()
+                for line in lines:
+                    for i, mark in enumerate(self.MARKS):
+                        if mark in line:
+                            self.marks[i] += 1
+                    pruned = self.PRUNED.search(line)
+                    if pruned:
+                        self.marks[3] += int(pruned.group(1))
 
     def text(self):
         with open(self.path, "rb") as f:
@@ -285,11 +304,13 @@ class Orca:
                  "Orca to say it is on")
 
     def quiet_since(self, moment):
-        """True once Orca has written nothing for QUIET seconds, and moment is that long ago."""
+        """True once Orca has no event in hand or in its queue and has written nothing for
+        QUIET seconds, and moment is that long ago."""
         self.running()
         with self.lock:
             last = max(self.last_output, moment)
-        return time.monotonic() - last >= QUIET
+            began, ended, queued, taken = self.marks
+        return began == ended and queued == taken and time.monotonic() - last >= QUIET
 
     def stop(self):
         """SIGTERM, then SIGKILL; the debug file is whole once the terminal is closed."""
@@ -445,7 +466,7 @@ def main():
     if missing:
         print(f"skipped: not installed: {', '.join(missing)}", file=sys.stderr)
         return SKIP
-    if other_orcas():
+    if shutil.which("pgrep") and other_orcas():
         print(f"skipped: Orca already runs for this user (pids {' '.join(other_orcas())}); "
               "there can be only one, and the test does not replace it", file=sys.stderr)
         return SKIP
