@@ -31,15 +31,16 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from harness import (  # noqa: E402
-    DECK_CARD_PROBES, TIMEOUT, TITLE, Failure, card_centre, next_alone, on_intro_page, on_theme_list,
-    previous_shown, quiet_values, seed_store, sheet_shown, shuffle_on, wait_for,
+    DECK_CARD_PROBES, TIMEOUT, TITLE, Failure, card_centre, next_alone, on_intro_page,
+    on_theme_list, previous_shown, quiet_values, seed_store, sheet_shown, shuffle_on, wait_for,
 )
 
 # ---------------------------------------------------------------------------------------------
 # What must be heard. A phrase is matched against everything Orca said between one key and the
-# next, with punctuation, the kind of hyphen or apostrophe and runs of spaces ignored, between
-# spaces only ("1 of 25" is not found in "11 of 25", nor "1 star" in "1 star(s)"). Orca's role words ("push button", "label")
-# may come around a phrase. A compiled pattern is matched against that same normalized text.
+# next, with punctuation, the kind of hyphen or apostrophe and runs of spaces ignored, and only
+# between spaces ("1 of 25" is not found in "11 of 25", nor "1 star" in "1 star(s)"). Orca's
+# role words ("push button", "label") may come around a phrase. A compiled pattern is matched
+# against that same normalized text.
 
 LEAD_IN = "Never have I ever"
 
@@ -150,8 +151,8 @@ SCENARIOS = {
 ORCA_OWN = {"Screen reader on.", "Screen reader off."}
 # ---------------------------------------------------------------------------------------------
 
-# Orca does nothing in these between events: this long without a line means it has dealt with
-# everything the game sent.
+# Orca writes nothing while idle: this long without a line, and no event in hand, means it has
+# dealt with everything the game sent.
 QUIET = 1.5
 # Orca 43 sometimes ignores SIGTERM.
 ORCA_EXIT_TIMEOUT = 10.0
@@ -259,10 +260,16 @@ class Orca:
         self.log = open(self.path, "wb", buffering=0)
         self.pump = threading.Thread(target=self.copy_output, daemon=True)
         self.pump.start()
-        self.proc = subprocess.Popen(
-            ["orca", f"--debug-file={os.ttyname(self.slave)}"], env=env,
-            stdin=subprocess.DEVNULL, stdout=open(os.path.join(workdir, "orca.out"), "wb"),
-            stderr=subprocess.STDOUT, preexec_fn=set_parent_death_signal)
+        try:
+            self.proc = subprocess.Popen(
+                ["orca", f"--debug-file={os.ttyname(self.slave)}"], env=env,
+                stdin=subprocess.DEVNULL, stdout=open(os.path.join(workdir, "orca.out"), "wb"),
+                stderr=subprocess.STDOUT, preexec_fn=set_parent_death_signal)
+        except OSError:
+            os.close(self.slave)
+            self.pump.join(timeout=TIMEOUT)
+            os.close(self.master)
+            raise
 
     def copy_output(self):
         partial = b""
