@@ -47,17 +47,54 @@ Item {
         clip: scroller.interactive
         boundsBehavior: Flickable.StopAtBounds
 
-        Grid {
+        // The headings come first in the tree, as a screen reader reads the page: title, text,
+        // then the sample; on screen the card stands above them, or beside them on the left.
+        Item {
             id: arrangement
+
+            readonly property real rowHeight: Math.max(card.height, headings.height)
+
             x: 24
             y: root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
                                : 26 + root.spare / 2 + 22
             width: root.columnWidth
-            columns: root.sideBySide ? 2 : 1
-            rowSpacing: 22
-            columnSpacing: 24
-            horizontalItemAlignment: Grid.AlignHCenter
-            verticalItemAlignment: Grid.AlignVCenter
+            height: root.sideBySide ? arrangement.rowHeight : card.height + 22 + headings.height
+
+            Column {
+                id: headings
+                x: root.sideBySide ? card.width + 24 : 0
+                y: root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + 22
+                width: root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth
+                spacing: 8
+
+                Text {
+                    id: pageTitle
+                    objectName: "pageTitle"
+                    width: parent.width
+                    leftPadding: root.sideBySide ? 0 : 16
+                    rightPadding: root.sideBySide ? 0 : 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTranslate("Theme", root.page.title)
+                    font: Style.rounded(Style.title, Font.Bold)
+                    color: "white"
+                    // The page is read by its title already.
+                    Accessible.ignored: true
+                }
+                Text {
+                    objectName: "pageSubtitle"
+                    width: parent.width
+                    leftPadding: root.sideBySide ? 0 : 24
+                    rightPadding: root.sideBySide ? 0 : 24
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTranslate("OnboardingView", root.page.subtitle)
+                    font: Style.rounded(Style.subheadline, Font.Normal)
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
 
             StatementCard {
                 id: card
@@ -70,8 +107,10 @@ Item {
                     return colours
                 }
 
+                x: root.sideBySide ? 0 : (root.columnWidth - card.width) / 2
+                y: root.sideBySide ? (arrangement.rowHeight - card.height) / 2 : 0
                 width: Math.min(Style.cardMaximumWidth,
-                                root.sideBySide ? (root.columnWidth - arrangement.columnSpacing) / 2 : root.columnWidth)
+                                root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth)
                 height: Math.max(card.leastHeight, Math.min(Math.max(220, card.implicitHeight), card.room))
                 room: root.sideBySide ? root.sideCardRoom : root.stackedCardRoom
                 radius: Style.sampleCardRadius
@@ -92,36 +131,6 @@ Item {
                 gapBelow: root.cardYields ? 16 : 16 + 22
                 Accessible.role: Accessible.StaticText
                 Accessible.name: Game.statementLeadIn + " " + root.page.cardText
-            }
-
-            Column {
-                id: headings
-                width: root.sideBySide ? (root.columnWidth - arrangement.columnSpacing) / 2 : root.columnWidth
-                spacing: 8
-
-                Text {
-                    id: pageTitle
-                    objectName: "pageTitle"
-                    width: parent.width
-                    leftPadding: root.sideBySide ? 0 : 16
-                    rightPadding: root.sideBySide ? 0 : 16
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: qsTranslate("Theme", root.page.title)
-                    font: Style.rounded(Style.title, Font.Bold)
-                    color: "white"
-                }
-                Text {
-                    objectName: "pageSubtitle"
-                    width: parent.width
-                    leftPadding: root.sideBySide ? 0 : 24
-                    rightPadding: root.sideBySide ? 0 : 24
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: qsTranslate("OnboardingView", root.page.subtitle)
-                    font: Style.rounded(Style.subheadline, Font.Normal)
-                    color: Qt.rgba(1, 1, 1, 0.9)
-                }
             }
         }
     }

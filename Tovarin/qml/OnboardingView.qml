@@ -76,14 +76,17 @@ FocusScope {
                 page: pageCell.modelData
             }
 
-            // Over the button, which it stands in for.
+            // Over the button, which it stands in for; next to its neighbours' a pixel in on
+            // every other page, as a screen reader takes two items of one place, size and name
+            // for one.
             Item {
                 id: buttonStandIn
                 objectName: "primaryButtonStandIn"
-                x: button.x - pageCell.x + pager.contentX
-                y: buttonArea.y + button.y - pager.y
-                width: button.width
-                height: button.height
+                readonly property real inset: pageCell.index % 2
+                x: button.x - pageCell.x + pager.contentX + buttonStandIn.inset
+                y: buttonArea.y + button.y - pager.y + buttonStandIn.inset
+                width: button.width - 2 * buttonStandIn.inset
+                height: button.height - 2 * buttonStandIn.inset
                 focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: button.accessibleName

@@ -54,13 +54,14 @@ def card(statement, position, total=25):
 WINDOW = f"{TITLE} frame"
 FLIRTY = "Flirty Starters, Cheeky ice‑breakers with a spark."
 DATE_NIGHT = "Date Night, Romantic prompts for sweet moments."
-# The introduction's pages: title, text (its emoji left out), sample statement.
-PAGE_1 = ["Flirty Starters", "Cheeky ice‑breakers with a bite",
-          f"{LEAD_IN} turned a dare into a long kiss"]
-PAGE_2 = ["Date Night", "Romantic prompts for sweet moments",
-          f"{LEAD_IN} held hands under the table"]
-PAGE_3 = ["Texting & DMs", "Crush texts, emojis, and late‑night chats",
-          f"{LEAD_IN} stayed up texting until 3am"]
+# The introduction's pages: the title as the page's name, then what the page shows, top to
+# bottom as Orca reads a panel's texts: the sample statement, the text (its emoji left out).
+PAGE_1 = ["Flirty Starters", f"{LEAD_IN} turned a dare into a long kiss",
+          "Cheeky ice‑breakers with a bite"]
+PAGE_2 = ["Date Night", f"{LEAD_IN} held hands under the table",
+          "Romantic prompts for sweet moments"]
+PAGE_3 = ["Texting & DMs", f"{LEAD_IN} stayed up texting until 3am",
+          "Crush texts, emojis, and late‑night chats"]
 NEXT = "Next"
 LETS_PLAY = "Let’s Play"
 SHEET = ["Enjoying Never Have I Ever?", "1 star"]
