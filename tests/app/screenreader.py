@@ -133,6 +133,10 @@ SCENARIOS = {
         Step("Right", [card(DATE_NIGHT_DECK[1], 2)], screen=previous_shown, count=1),
         Step("Left", [card(DATE_NIGHT_DECK[0], 1)], screen=next_alone),
         Step("s", [SHUFFLE_ON, SHUFFLED_FIRST], screen=shuffle_on),
+        # From the card, Tab reaches the shuffle button, which says its state.
+        Step("Tab", ["Shuffle check box checked"]),
+        # Space on it shuffles back: the keys go to the card, which says so first.
+        Step("space", ["Shuffle off", card(DATE_NIGHT_DECK[0], 1)]),
         Step("Escape", ["Date Night"], screen=on_theme_list),
     ]),
     # Ten steps through a deck (opened with a click, so that the deck is heard whatever the
