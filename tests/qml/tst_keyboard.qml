@@ -255,6 +255,10 @@ Item {
             mouseClick(findChild(stack.pages[0], "navigationTitle"))
             compare(focused(), "themeButton0")
             verify(!ringOf(first).visible)
+            // A modifier alone is the desktop's shortcut on its way, not the player finding their way.
+            keyClick(Qt.Key_Shift)
+            keyClick(Qt.Key_Control)
+            verify(!ringOf(first).visible, "a modifier alone showed the ring")
             keys(["Down"])
             verify(ringOf(second).visible, "no ring on the theme the keys moved to")
             verify(!ringOf(first).visible)
