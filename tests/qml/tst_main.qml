@@ -108,5 +108,23 @@ Item {
             verify(findChild(window.contentItem, "ratingSheet").visible)
             compare(window.activeFocusItem.objectName, "star1")
         }
+
+        // The keys go back to the very control that had them when the sheet came up.
+        function test_sheet_gives_the_keys_back_where_they_were() {
+            TestServices.setStored("hasCompletedOnboarding", true)
+            TestServices.setAnimationsEnabled(false)
+            const window = makeWindow(TestServices.makeApp())
+            const stack = loader(window, "homeRoot").item
+            stack.currentItem.open(2)
+            tryCompare(stack, "busy", false)
+            const next = findChild(stack.currentItem, "nextButton")
+            next.forceActiveFocus()
+            verify(next.activeFocus)
+
+            TestServices.requestReview(window.ratingSheet)
+            compare(window.activeFocusItem.objectName, "star1")
+            window.ratingSheet.close()
+            compare(window.activeFocusItem, next)
+        }
     }
 }
