@@ -1,12 +1,16 @@
 #include "HapticFeedback.h"
 
-#include "Services.h"
 #include "StoredKeys.h"
 #include "UserDefaults.h"
 
-bool HapticFeedback::isEnabled()
+HapticFeedback::HapticFeedback(const UserDefaults &defaults, ImpactSink &sink)
+    : m_defaults(defaults)
+    , m_sink(sink)
+{ }
+
+bool HapticFeedback::isEnabled() const
 {
-    const QVariant value = Services::defaults().object(StoredKeys::hapticsEnabled);
+    const QVariant value = m_defaults.object(StoredKeys::hapticsEnabled);
     if (value.typeId() != QMetaType::Bool)
         return true;
     return value.toBool();
@@ -16,7 +20,7 @@ void HapticFeedback::impact(ImpactStyle::Value style)
 {
     if (!isEnabled())
         return;
-    Services::impactSink().impactOccurred(style);
+    m_sink.impactOccurred(style);
 }
 
 void HapticFeedback::softImpact()

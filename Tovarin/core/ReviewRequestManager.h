@@ -4,17 +4,20 @@
 
 #include <functional>
 
+class Clock;
+class RatingPrompt;
+class SceneProvider;
+class UserDefaults;
+
 // Decides when to ask for a rating: after the introduction, after ten forward moves in the decks,
 // and from the second day after first use; each at most once, never twice on one calendar day,
 // and only into a window that is in the foreground and active. All of its state is in the store.
 class ReviewRequestManager
 {
 public:
-    // The app's one instance, made on its first use.
-    [[nodiscard]] static ReviewRequestManager &shared();
-
-    // For tests; the app uses shared(). Records the install date on first use of the store.
-    ReviewRequestManager();
+    // Its making is its first use: it records the install date unless the store has one.
+    ReviewRequestManager(UserDefaults &defaults, const Clock &clock, const SceneProvider &scenes,
+        RatingPrompt &prompt);
 
     ReviewRequestManager(const ReviewRequestManager &) = delete;
     ReviewRequestManager &operator=(const ReviewRequestManager &) = delete;
@@ -36,4 +39,9 @@ public:
 private:
     void recordInstallDateIfNeeded();
     void requestReviewIfAllowed(const std::function<void()> &onPrompted);
+
+    UserDefaults &m_defaults;
+    const Clock &m_clock;
+    const SceneProvider &m_scenes;
+    RatingPrompt &m_prompt;
 };

@@ -12,9 +12,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-// What the screens reach without being handed it: the app's launch state, the catalogue, the
-// haptic tap, the theme list's rating trigger, the rating sheet and the player's text size and
-// motion preference. Owned by C++.
+// What the screens reach without being handed it: the game (which the window hands on to each
+// screen), the catalogue, the rating sheet and the player's text size and motion preference.
+// Owned by C++.
 class Game : public QObject
 {
     Q_OBJECT
@@ -47,9 +47,6 @@ public:
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;
-    Q_INVOKABLE void softImpact() const;
-    // Each time the theme list becomes the visible screen.
-    Q_INVOKABLE void themeListAppeared() const;
 
 private:
     TovarinApp *m_app;

@@ -7,7 +7,7 @@ Item {
     id: root
 
     required property NavigationStack navigation
-    required property FavoritesManager favoritesManager
+    required property TovarinApp app
 
     // The phone's bar, taller when the player's text needs it.
     readonly property real navigationBarHeight: Math.max(44, navigationTitle.implicitHeight + 8)
@@ -15,7 +15,7 @@ Item {
     function open(index: int): void {
         root.navigation.push(Qt.resolvedUrl("QuestionView.qml"), {
             theme: list.themes[index],
-            favoritesManager: root.favoritesManager,
+            app: root.app,
             navigation: root.navigation
         })
     }
@@ -24,7 +24,7 @@ Item {
         target: root.navigation
         function onAppeared(item: Item) {
             if (item === root)
-                Game.themeListAppeared()
+                root.app.themeListAppeared()
         }
     }
 
@@ -68,7 +68,7 @@ Item {
                 height: card.height
                 accessibleName: card.Accessible.name
                 onActivated: {
-                    Game.softImpact()
+                    root.app.softImpact()
                     root.open(cell.index)
                 }
 

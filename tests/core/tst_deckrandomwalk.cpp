@@ -60,15 +60,12 @@ public:
     explicit Walk(quint64 seed)
         : m_choices(seed)
         , m_random(seed ^ 0x5eed5eed5eed5eedULL)
+        , m_app(m_services.defaults, m_services.impactSink, m_services.time, m_services.time,
+              m_services.scenes, m_services.ratingPrompt, m_random)
     {
-        Services::setRandom(&m_random);
         openDeck();
     }
-    ~Walk()
-    {
-        m_decks.clear();
-        Services::setRandom(nullptr);
-    }
+    ~Walk() { m_decks.clear(); }
     Walk(const Walk &) = delete;
     Walk &operator=(const Walk &) = delete;
 
@@ -130,7 +127,7 @@ private:
     {
         auto deck = std::make_unique<Deck>();
         deck->id = m_nextId++;
-        deck->model = std::make_unique<QuestionViewModel>();
+        deck->model = std::make_unique<QuestionViewModel>(&m_app);
         deck->mood = int(m_choices.pick(3));
         // Now and then a screen whose theme never arrived: an empty deck.
         const QList<Theme> &themes = Theme::allThemes();
@@ -431,9 +428,10 @@ private:
         return {};
     }
 
-    ScopedServices m_services;
+    ServiceDoubles m_services;
     SeededRandom m_choices;
     SeededRandom m_random;
+    TovarinApp m_app;
     std::map<int, std::unique_ptr<Deck>> m_decks;
     std::vector<int> m_kept;
     std::vector<Pending> m_pending;

@@ -74,10 +74,10 @@ private slots:
         QFETCH(int, presses);
         QFETCH(int, page);
         QFETCH(QString, text);
-        ScopedServices services;
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         for (int swipe : swipes)
             QVERIFY(model.setProperty("currentPage", swipe));
         for (int i = 0; i < presses; ++i)
@@ -104,12 +104,12 @@ private slots:
     {
         QFETCH(bool, hapticsOff);
         QFETCH(bool, reachedBySwipe);
-        ScopedServices services;
+        ServiceDoubles services;
         if (hapticsOff)
             services.defaults.insert(StoredKeys::hapticsEnabled, false);
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         if (reachedBySwipe)
             model.setCurrentPage(2);
         else
@@ -137,10 +137,10 @@ private slots:
     // The trigger itself is the scheduler's; here only that completion reaches it, once.
     void completionReachesTheRatingTrigger()
     {
-        ScopedServices services;
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         model.setCurrentPage(2);
         model.advance();
         model.advance();
@@ -165,20 +165,21 @@ private slots:
     {
         QFETCH(int, minutesOnIntroduction);
         QFETCH(bool, abandonedTheDayBefore);
-        ScopedServices services;
+        ServiceDoubles services;
         if (abandonedTheDayBefore) {
-            TovarinApp app;
-            OnboardingViewModel model;
-            model.setApp(&app);
+            const std::unique_ptr<TovarinApp> made = services.makeApp();
+            TovarinApp &app = *made;
+            OnboardingViewModel model(&app);
             model.advance();
             model.advance();
             services.time.advance(std::chrono::hours(25));
         }
         QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
 
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         model.advance();
         model.advance();
         services.time.advance(std::chrono::minutes(minutesOnIntroduction));

@@ -95,7 +95,7 @@ public:
         setScenes();
         note(u"install at %1"_s.arg(show(now(), zone())));
 
-        m_manager = std::make_unique<ReviewRequestManager>();
+        m_manager = m_services->makeReviewRequestManager();
         QVariantMap expected;
         expected.insert(installKey, m_model.install);
         if (values() != expected)
@@ -253,7 +253,7 @@ private:
         note(u"restart"_s);
         const QVariantMap before = values();
         const int writes = m_services->defaults.writeCount();
-        m_manager = std::make_unique<ReviewRequestManager>();
+        m_manager = m_services->makeReviewRequestManager();
         if (values() != before || m_services->defaults.writeCount() != writes)
             return u"a restart wrote to the store"_s;
         return {};
@@ -387,7 +387,7 @@ private:
     SeededRandom m_choices;
     std::vector<QTimeZone> m_zones;
     std::array<std::unique_ptr<QObject>, 3> m_windows;
-    std::optional<ScopedServices> m_services;
+    std::optional<ServiceDoubles> m_services;
     std::unique_ptr<ReviewRequestManager> m_manager;
     Model m_model;
     QList<QDateTime> m_requests;

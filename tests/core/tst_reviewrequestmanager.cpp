@@ -17,7 +17,7 @@ namespace {
 using namespace ReviewTriggers;
 
 // Puts every occasion within one call: nine moves made, installed two days ago.
-void prepareAll(ScopedServices &services)
+void prepareAll(ServiceDoubles &services)
 {
     services.defaults.insert(countKey, QVariant::fromValue<qint64>(9));
     services.defaults.insert(installKey, services.time.now().addDays(-2).toUTC());
@@ -34,7 +34,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0
 }
 
 // The stored date, or an invalid one when the key holds anything else.
-QDateTime storedDate(const ScopedServices &services, const QString &key)
+QDateTime storedDate(const ServiceDoubles &services, const QString &key)
 {
     const QVariant value = services.defaults.object(key);
     return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
@@ -60,13 +60,14 @@ class TestReviewRequestManager : public QObject
 private slots:
     void firstLaunch()
     {
-        ScopedServices services;
+        ServiceDoubles services;
         const QDateTime launch = at("Europe/Berlin", 2026, 6, 1, 18, 30, 5).addMSecs(250);
         services.time.setTimeZone(QTimeZone("Europe/Berlin"));
         services.time.setNow(launch);
         QObject window;
         services.scenes.scenes.first().window = &window;
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         // Kept as the store keeps every date: the whole second, in UTC.
         const QDateTime installed = storedDate(services, installKey);
@@ -93,26 +94,6 @@ private slots:
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
     }
 
-    // The shared scheduler is made by its first use, not before: until then nothing is stored.
-    // Another store put in place is another device, whose first use is its own.
-    void sharedIsMadeByTheFirstUseOfEachStore()
-    {
-        ScopedServices first;
-        QCOMPARE(first.defaults.writeCount(), 0);
-        ReviewRequestManager::shared().incrementQuestionCount();
-        QCOMPARE(storedDate(first, installKey), first.time.now());
-        QCOMPARE(first.defaults.integer(countKey), 1);
-        {
-            ScopedServices second;
-            second.time.advance(std::chrono::hours(30));
-            QCOMPARE(second.defaults.writeCount(), 0);
-            ReviewRequestManager::shared().promptOnSecondDayIfNeeded();
-            QCOMPARE(storedDate(second, installKey), second.time.now());
-            QCOMPARE(second.ratingPrompt.requests.size(), 0);
-        }
-        QCOMPARE(storedDate(first, installKey), first.time.now());
-    }
-
     void installDateAtConstruction_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -130,10 +111,11 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, kept);
-        ScopedServices services;
+        ServiceDoubles services;
         if (stored.isValid())
             services.defaults.insert(installKey, stored);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         QCOMPARE(
             storedDate(services, installKey), kept ? stored.toDateTime() : services.time.now());
         QCOMPARE(services.defaults.writeCount(), kept ? 0 : 1);
@@ -191,10 +173,11 @@ private slots:
         QFETCH(QDateTime, install);
         QFETCH(QDateTime, now);
         QFETCH(bool, requested);
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(zone));
         services.time.setNow(install);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap installed = services.defaults.values();
 
         services.time.setNow(now);
@@ -221,10 +204,11 @@ private slots:
     {
         QFETCH(bool, introductionThatMorning);
         const char *berlin = "Europe/Berlin";
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(berlin));
         services.time.setNow(at(berlin, 2026, 6, 1, 23, 0));
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         services.time.setNow(at(berlin, 2026, 6, 2, 8, 0));
         manager.promptOnSecondDayIfNeeded();
@@ -248,9 +232,10 @@ private slots:
 
     void secondDayRequestsOnce()
     {
-        ScopedServices services;
+        ServiceDoubles services;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         const int writes = services.defaults.writeCount();
@@ -293,12 +278,13 @@ private slots:
         QFETCH(QVariant, flag);
         QFETCH(qint64, expectedCount);
         QFETCH(bool, requested);
-        ScopedServices services;
+        ServiceDoubles services;
         if (count.isValid())
             services.defaults.insert(countKey, count);
         if (flag.isValid())
             services.defaults.insert(tenMovesKey, flag);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.incrementQuestionCount();
         QCOMPARE(services.defaults.object(countKey), QVariant::fromValue<qint64>(expectedCount));
         QCOMPARE(services.ratingPrompt.requests.size(), requested ? 1 : 0);
@@ -307,8 +293,9 @@ private slots:
 
     void counterKeepsCounting()
     {
-        ScopedServices services;
-        ReviewRequestManager manager;
+        ServiceDoubles services;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         for (qint64 move = 1; move <= 9; ++move) {
             manager.incrementQuestionCount();
             QCOMPARE(services.defaults.integer(countKey), move);
@@ -334,8 +321,9 @@ private slots:
 
     void tenthMoveOnADayWithARequest()
     {
-        ScopedServices services;
-        ReviewRequestManager manager;
+        ServiceDoubles services;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         const QDateTime firstRequest = storedDate(services, lastPromptKey);
@@ -394,7 +382,7 @@ private slots:
         QFETCH(Trigger, trigger);
         QFETCH(QList<Scene>, scenes);
         QFETCH(int, chosen);
-        ScopedServices services;
+        ServiceDoubles services;
         std::vector<std::unique_ptr<QObject>> windows;
         for (Scene &s : scenes) {
             windows.push_back(std::make_unique<QObject>());
@@ -402,7 +390,8 @@ private slots:
         }
         services.scenes.scenes = scenes;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap before = services.defaults.values();
 
         fire(manager, trigger);
@@ -469,12 +458,13 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QVariant, stored);
         QFETCH(bool, blocks);
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(zone));
         services.time.setNow(now);
         if (stored.isValid())
             services.defaults.insert(lastPromptKey, stored);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap before = services.defaults.values();
 
         manager.promptAfterOnboardingIfNeeded();
@@ -505,9 +495,10 @@ private slots:
     {
         QFETCH(Trigger, first);
         QFETCH(Trigger, second);
-        ScopedServices services;
+        ServiceDoubles services;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         fire(manager, first);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);

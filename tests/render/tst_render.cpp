@@ -112,12 +112,12 @@ void collectShadows(QQuickItem *item, QList<QQuickItem *> &found)
 QImage render(const QString &screen)
 {
     Fonts::load();
-    ScopedServices services;
+    ServiceDoubles services;
     services.defaults.insert(QStringLiteral("hasCompletedOnboarding"), screen != u"introduction");
-    TovarinApp app(services.defaults);
+    const std::unique_ptr<TovarinApp> app = services.makeApp();
     RatingSheetPrompt ratingSheet;
     AccessibilitySettings accessibility;
-    Game game(&app, &ratingSheet, &accessibility);
+    Game game(app.get(), &ratingSheet, &accessibility);
     Game::setInstance(&game);
     const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
 
