@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;
-    QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
+    // Its name also names the settings folder.
+    QGuiApplication::setApplicationName(QStringLiteral(TOVARIN_APP_NAME));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
     // The player's text size and motion preference are asked for now, answered while the rest

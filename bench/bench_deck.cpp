@@ -233,9 +233,10 @@ public:
         // Past ten moves with the rating already asked for today by another trigger: each landing
         // walks the whole review check and asks nothing. The scheduler is made now, as an earlier
         // report would have, so that no measured landing pays for it.
-        m_store.setInteger(StoredKeys::reviewQuestionCount, 10);
-        m_store.setDate(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
-        m_store.setDate(StoredKeys::reviewInstallDate, QDateTime::currentDateTimeUtc().addDays(-3));
+        m_store.setValue(StoredKeys::reviewQuestionCount, 10);
+        m_store.setValue(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
+        m_store.setValue(
+            StoredKeys::reviewInstallDate, QDateTime::currentDateTimeUtc().addDays(-3));
         static_cast<void>(m_app.reviewRequestManager());
         m_store.sync();
 

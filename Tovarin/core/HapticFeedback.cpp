@@ -10,10 +10,7 @@ HapticFeedback::HapticFeedback(const UserDefaults &defaults, ImpactSink &sink)
 
 bool HapticFeedback::isEnabled() const
 {
-    const QVariant value = m_defaults.object(StoredKeys::hapticsEnabled);
-    if (value.typeId() != QMetaType::Bool)
-        return true;
-    return value.toBool();
+    return m_defaults.value(StoredKeys::hapticsEnabled);
 }
 
 void HapticFeedback::impact(ImpactStyle::Value style)

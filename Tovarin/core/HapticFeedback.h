@@ -10,7 +10,7 @@ class HapticFeedback
 public:
     HapticFeedback(const UserDefaults &defaults, ImpactSink &sink);
 
-    // Only a stored Boolean false under "hapticsEnabled" turns haptics off; read on each call.
+    // The stored setting (StoredKeys::hapticsEnabled), read afresh on each call.
     [[nodiscard]] bool isEnabled() const;
     // One impact of this style, unless haptics are off.
     void impact(ImpactStyle::Value style);

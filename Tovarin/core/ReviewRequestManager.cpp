@@ -11,13 +11,7 @@
 
 ReviewRequestManager::ReviewRequestManager(
     UserDefaults &defaults, const Clock &clock, const SceneProvider &scenes, RatingPrompt &prompt)
-    : installDateKey(StoredKeys::reviewInstallDate)
-    , questionCountKey(StoredKeys::reviewQuestionCount)
-    , promptedOnboardingKey(StoredKeys::reviewPromptedAfterOnboarding)
-    , promptedTenQuestionsKey(StoredKeys::reviewPromptedAfterTenQuestions)
-    , promptedSecondDayKey(StoredKeys::reviewPromptedOnSecondDay)
-    , lastPromptDateKey(StoredKeys::reviewLastPromptDate)
-    , m_defaults(defaults)
+    : m_defaults(defaults)
     , m_clock(clock)
     , m_scenes(scenes)
     , m_prompt(prompt)
@@ -27,48 +21,48 @@ ReviewRequestManager::ReviewRequestManager(
 
 void ReviewRequestManager::recordInstallDateIfNeeded()
 {
-    if (m_defaults.date(installDateKey))
+    if (m_defaults.value(StoredKeys::reviewInstallDate))
         return;
     // Absent, or a value of another type: either way there is no install date yet.
-    m_defaults.setDate(installDateKey, m_clock.now());
+    m_defaults.setValue(StoredKeys::reviewInstallDate, m_clock.now());
 }
 
 void ReviewRequestManager::promptOnSecondDayIfNeeded()
 {
-    if (m_defaults.boolValue(promptedSecondDayKey))
+    if (m_defaults.value(StoredKeys::reviewPromptedOnSecondDay))
         return;
-    const std::optional<QDateTime> installDate = m_defaults.date(installDateKey);
+    const std::optional<QDateTime> installDate = m_defaults.value(StoredKeys::reviewInstallDate);
     if (!installDate)
         return;
     if (Calendar::wholeDays(*installDate, m_clock.now(), m_clock.timeZone()) < 1)
         return;
-    requestReviewIfAllowed([this] { m_defaults.setBool(promptedSecondDayKey, true); });
+    requestReviewIfAllowed(StoredKeys::reviewPromptedOnSecondDay);
 }
 
 void ReviewRequestManager::incrementQuestionCount()
 {
     // Stored before any test: the count is kept whether or not anything is requested. A
     // hand-edited count at the top of the range stays there rather than wrapping negative.
-    const qint64 stored = m_defaults.integer(questionCountKey);
+    const qint64 stored = m_defaults.value(StoredKeys::reviewQuestionCount);
     const qint64 count = stored < std::numeric_limits<qint64>::max() ? stored + 1 : stored;
-    m_defaults.setInteger(questionCountKey, count);
+    m_defaults.setValue(StoredKeys::reviewQuestionCount, count);
     if (count < 10)
         return;
-    if (m_defaults.boolValue(promptedTenQuestionsKey))
+    if (m_defaults.value(StoredKeys::reviewPromptedAfterTenQuestions))
         return;
-    requestReviewIfAllowed([this] { m_defaults.setBool(promptedTenQuestionsKey, true); });
+    requestReviewIfAllowed(StoredKeys::reviewPromptedAfterTenQuestions);
 }
 
 void ReviewRequestManager::promptAfterOnboardingIfNeeded()
 {
-    if (m_defaults.boolValue(promptedOnboardingKey))
+    if (m_defaults.value(StoredKeys::reviewPromptedAfterOnboarding))
         return;
-    requestReviewIfAllowed([this] { m_defaults.setBool(promptedOnboardingKey, true); });
+    requestReviewIfAllowed(StoredKeys::reviewPromptedAfterOnboarding);
 }
 
-void ReviewRequestManager::requestReviewIfAllowed(const std::function<void()> &onPrompted)
+void ReviewRequestManager::requestReviewIfAllowed(const BoolSetting &trigger)
 {
-    const std::optional<QDateTime> lastPrompt = m_defaults.date(lastPromptDateKey);
+    const std::optional<QDateTime> lastPrompt = m_defaults.value(StoredKeys::reviewLastPromptDate);
     if (lastPrompt && Calendar::isSameDay(*lastPrompt, m_clock.now(), m_clock.timeZone()))
         return;
 
@@ -80,6 +74,6 @@ void ReviewRequestManager::requestReviewIfAllowed(const std::function<void()> &o
         return;
 
     m_prompt.requestReview(*active);
-    m_defaults.setDate(lastPromptDateKey, m_clock.now());
-    onPrompted();
+    m_defaults.setValue(StoredKeys::reviewLastPromptDate, m_clock.now());
+    m_defaults.setValue(trigger, true);
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
 class Clock;
 class RatingPrompt;
 class SceneProvider;
 class UserDefaults;
+struct BoolSetting;
 
 // Decides when to ask for a rating: after the introduction, after ten forward moves in the decks,
 // and from the second day after first use; each at most once, never twice on one calendar day,
@@ -29,16 +26,10 @@ public:
     // The introduction, when it completes.
     void promptAfterOnboardingIfNeeded();
 
-    const QString installDateKey;
-    const QString questionCountKey;
-    const QString promptedOnboardingKey;
-    const QString promptedTenQuestionsKey;
-    const QString promptedSecondDayKey;
-    const QString lastPromptDateKey;
-
 private:
     void recordInstallDateIfNeeded();
-    void requestReviewIfAllowed(const std::function<void()> &onPrompted);
+    // Asks, if allowed now; once asked, the trigger is marked used.
+    void requestReviewIfAllowed(const BoolSetting &trigger);
 
     UserDefaults &m_defaults;
     const Clock &m_clock;

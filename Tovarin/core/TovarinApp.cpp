@@ -17,7 +17,7 @@ TovarinApp::TovarinApp(UserDefaults &defaults, ImpactSink &impactSink, const Clo
     , m_random(random)
     , m_haptics(defaults, impactSink)
     , m_favoritesManager(new FavoritesManager(defaults, this))
-    , m_hasCompletedOnboarding(defaults.boolValue(StoredKeys::hasCompletedOnboarding))
+    , m_hasCompletedOnboarding(defaults.value(StoredKeys::hasCompletedOnboarding))
 { }
 
 TovarinApp::~TovarinApp() = default;
@@ -30,7 +30,7 @@ void TovarinApp::setHasCompletedOnboarding(bool completed)
     // The flag first, so the window turns to the theme list; then the stored key.
     m_hasCompletedOnboarding = true;
     emit hasCompletedOnboardingChanged();
-    m_defaults.setBool(StoredKeys::hasCompletedOnboarding, true);
+    m_defaults.setValue(StoredKeys::hasCompletedOnboarding, true);
 }
 
 ReviewRequestManager &TovarinApp::reviewRequestManager()

@@ -30,7 +30,7 @@ private slots:
         ServiceDoubles services;
         HapticFeedback haptics(services.defaults, services.impactSink);
         if (stored.isValid())
-            services.defaults.insert(StoredKeys::hapticsEnabled, stored);
+            services.defaults.insert(StoredKeys::hapticsEnabled.key, stored);
         QCOMPARE(haptics.isEnabled(), enabled);
         haptics.impact(ImpactStyle::Light);
         haptics.softImpact();
@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(services.impactSink.impacts, expected);
         // Only read, never written.
         QCOMPARE(services.defaults.writeCount(), 0);
-        QCOMPARE(services.defaults.object(StoredKeys::hapticsEnabled), stored);
+        QCOMPARE(services.defaults.object(StoredKeys::hapticsEnabled.key), stored);
     }
 
     void everyStyleReachesTheSink()
@@ -61,9 +61,9 @@ private slots:
         ServiceDoubles services;
         HapticFeedback haptics(services.defaults, services.impactSink);
         haptics.softImpact();
-        services.defaults.insert(StoredKeys::hapticsEnabled, false);
+        services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
         haptics.softImpact();
-        services.defaults.insert(StoredKeys::hapticsEnabled, true);
+        services.defaults.insert(StoredKeys::hapticsEnabled.key, true);
         haptics.softImpact();
         haptics.softImpact();
         QCOMPARE(services.impactSink.impacts, QList<ImpactStyle::Value>(3, ImpactStyle::Soft));

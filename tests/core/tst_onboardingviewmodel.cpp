@@ -88,7 +88,7 @@ private slots:
             services.impactSink.impacts, QList<ImpactStyle::Value>(presses, ImpactStyle::Soft));
         // Paging never completes the introduction.
         QVERIFY(!app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant());
     }
 
     void completion_data()
@@ -106,7 +106,7 @@ private slots:
         QFETCH(bool, reachedBySwipe);
         ServiceDoubles services;
         if (hapticsOff)
-            services.defaults.insert(StoredKeys::hapticsEnabled, false);
+            services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
         const std::unique_ptr<TovarinApp> made = services.makeApp();
         TovarinApp &app = *made;
         OnboardingViewModel model(&app);
@@ -119,19 +119,19 @@ private slots:
         QStringList order;
         connect(&app, &TovarinApp::hasCompletedOnboardingChanged, this, [&] {
             order << u"flag"_s;
-            QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
+            QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant());
             QCOMPARE(services.ratingPrompt.requests.size(), 0);
         });
         model.advance();
         QCOMPARE(order, QStringList { u"flag"_s });
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
         QCOMPARE(model.currentPage(), 2);
         QCOMPARE(services.impactSink.impacts.isEmpty(), hapticsOff);
         // A second press while the screen is being replaced is harmless.
         model.advance();
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
     }
 
     // The trigger itself is the scheduler's; here only that completion reaches it, once.
@@ -145,8 +145,8 @@ private slots:
         model.advance();
         model.advance();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding), true);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate),
+        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding.key), true);
+        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate.key),
             UserDefaults::normalizedDate(services.time.now()));
     }
 
@@ -174,7 +174,7 @@ private slots:
             model.advance();
             services.time.advance(std::chrono::hours(25));
         }
-        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate.key), QVariant());
 
         const std::unique_ptr<TovarinApp> made = services.makeApp();
 
@@ -183,10 +183,10 @@ private slots:
         model.advance();
         model.advance();
         services.time.advance(std::chrono::minutes(minutesOnIntroduction));
-        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate.key), QVariant());
         const QDateTime completedAt = services.time.now();
         model.advance();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate),
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
             UserDefaults::normalizedDate(completedAt));
     }
 };

@@ -140,7 +140,7 @@ struct Deck
 
     [[nodiscard]] qint64 stored() const
     {
-        return services.defaults.integer(StoredKeys::reviewQuestionCount);
+        return services.defaults.integer(StoredKeys::reviewQuestionCount.key);
     }
     [[nodiscard]] qint64 reported() const { return stored() - base; }
     [[nodiscard]] QString pose() const
@@ -391,7 +391,7 @@ private slots:
         QFETCH(bool, haptics);
         Deck &deck = open();
         if (!haptics)
-            deck.services.defaults.insert(StoredKeys::hapticsEnabled, false);
+            deck.services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
         deck.stepTo(start);
         QuestionViewModel &model = *deck.model;
         QSignalSpy dismiss(&model, &QuestionViewModel::dismiss);

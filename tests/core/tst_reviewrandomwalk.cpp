@@ -97,7 +97,7 @@ public:
 
         m_manager = m_services->makeReviewRequestManager();
         QVariantMap expected;
-        expected.insert(installKey, m_model.install);
+        expected.insert(StoredKeys::reviewInstallDate.key, m_model.install);
         if (values() != expected)
             return u"the first start left %1 in the store"_s.arg(describe(values()));
         return {};
@@ -347,7 +347,8 @@ private:
                     QLatin1StringView(name(turnedOn.first())));
             QVariantMap expected = before;
             if (occasion == Occasion::TenMoves)
-                expected.insert(countKey, QVariant::fromValue<qint64>(m_model.count));
+                expected.insert(StoredKeys::reviewQuestionCount.key,
+                    QVariant::fromValue<qint64>(m_model.count));
             if (after != expected)
                 return u"no request, yet the store went from {%1} to {%2}"_s.arg(
                     describe(before), describe(after));
@@ -369,15 +370,16 @@ private:
             m_model.lastPrompt = stored(now());
         }
         QVariantMap expected;
-        expected.insert(installKey, m_model.install);
+        expected.insert(StoredKeys::reviewInstallDate.key, m_model.install);
         if (m_model.count > 0)
-            expected.insert(countKey, QVariant::fromValue<qint64>(m_model.count));
+            expected.insert(
+                StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(m_model.count));
         for (Occasion o : { Occasion::SecondDay, Occasion::TenMoves, Occasion::Onboarding }) {
             if (m_model.flag(o))
                 expected.insert(flagKey(o), true);
         }
         if (m_model.lastPrompt)
-            expected.insert(lastPromptKey, *m_model.lastPrompt);
+            expected.insert(StoredKeys::reviewLastPromptDate.key, *m_model.lastPrompt);
         if (after != expected)
             return u"the store holds {%1}, the model {%2}"_s.arg(
                 describe(after), describe(expected));

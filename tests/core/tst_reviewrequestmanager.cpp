@@ -19,8 +19,9 @@ using namespace ReviewTriggers;
 // Puts every occasion within one call: nine moves made, installed two days ago.
 void prepareAll(ServiceDoubles &services)
 {
-    services.defaults.insert(countKey, QVariant::fromValue<qint64>(9));
-    services.defaults.insert(installKey, services.time.now().addDays(-2).toUTC());
+    services.defaults.insert(StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(9));
+    services.defaults.insert(
+        StoredKeys::reviewInstallDate.key, services.time.now().addDays(-2).toUTC());
 }
 
 QDateTime at(const char *zone, int year, int month, int day, int hour, int minute, int second = 0)
@@ -70,7 +71,7 @@ private slots:
             services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         // Kept as the store keeps every date: the whole second, in UTC.
-        const QDateTime installed = storedDate(services, installKey);
+        const QDateTime installed = storedDate(services, StoredKeys::reviewInstallDate.key);
         QCOMPARE(installed, utc(2026, 6, 1, 16, 30, 5));
         QCOMPARE(installed.timeSpec(), Qt::UTC);
         QCOMPARE(installed.time().msec(), 0);
@@ -78,8 +79,10 @@ private slots:
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(services.ratingPrompt.requests.first().window, &window);
-        QCOMPARE(storedDate(services, lastPromptKey), utc(2026, 6, 1, 16, 30, 5));
-        QCOMPARE(services.defaults.object(onboardingKey), QVariant(true));
+        QCOMPARE(
+            storedDate(services, StoredKeys::reviewLastPromptDate.key), utc(2026, 6, 1, 16, 30, 5));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterOnboarding.key),
+            QVariant(true));
 
         const QVariantMap afterRequest = services.defaults.values();
         services.time.setNow(launch.addSecs(3600));
@@ -113,11 +116,11 @@ private slots:
         QFETCH(bool, kept);
         ServiceDoubles services;
         if (stored.isValid())
-            services.defaults.insert(installKey, stored);
+            services.defaults.insert(StoredKeys::reviewInstallDate.key, stored);
         ReviewRequestManager manager(
             services.defaults, services.time, services.scenes, services.ratingPrompt);
-        QCOMPARE(
-            storedDate(services, installKey), kept ? stored.toDateTime() : services.time.now());
+        QCOMPARE(storedDate(services, StoredKeys::reviewInstallDate.key),
+            kept ? stored.toDateTime() : services.time.now());
         QCOMPARE(services.defaults.writeCount(), kept ? 0 : 1);
         QCOMPARE(services.defaults.values().size(), 1);
     }
@@ -184,8 +187,9 @@ private slots:
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), requested ? 1 : 0);
         if (requested) {
-            QCOMPARE(services.defaults.object(secondDayKey), QVariant(true));
-            QCOMPARE(storedDate(services, lastPromptKey), now);
+            QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedOnSecondDay.key),
+                QVariant(true));
+            QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), now);
         } else {
             QCOMPARE(services.defaults.values(), installed);
         }
@@ -221,13 +225,14 @@ private slots:
         services.time.setNow(at(berlin, 2026, 6, 2, 23, 30));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(secondDayKey), !introductionThatMorning);
+        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key),
+            !introductionThatMorning);
 
         // Held back, not dropped: just after midnight is a new day.
         services.time.setNow(at(berlin, 2026, 6, 3, 0, 10));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), introductionThatMorning ? 2 : 1);
-        QVERIFY(services.defaults.boolValue(secondDayKey));
+        QVERIFY(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key));
     }
 
     void secondDayRequestsOnce()
@@ -280,15 +285,17 @@ private slots:
         QFETCH(bool, requested);
         ServiceDoubles services;
         if (count.isValid())
-            services.defaults.insert(countKey, count);
+            services.defaults.insert(StoredKeys::reviewQuestionCount.key, count);
         if (flag.isValid())
-            services.defaults.insert(tenMovesKey, flag);
+            services.defaults.insert(StoredKeys::reviewPromptedAfterTenQuestions.key, flag);
         ReviewRequestManager manager(
             services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.object(countKey), QVariant::fromValue<qint64>(expectedCount));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewQuestionCount.key),
+            QVariant::fromValue<qint64>(expectedCount));
         QCOMPARE(services.ratingPrompt.requests.size(), requested ? 1 : 0);
-        QCOMPARE(services.defaults.object(tenMovesKey), requested ? QVariant(true) : flag);
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            requested ? QVariant(true) : flag);
     }
 
     void counterKeepsCounting()
@@ -298,14 +305,16 @@ private slots:
             services.defaults, services.time, services.scenes, services.ratingPrompt);
         for (qint64 move = 1; move <= 9; ++move) {
             manager.incrementQuestionCount();
-            QCOMPARE(services.defaults.integer(countKey), move);
+            QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), move);
         }
         QVERIFY(services.ratingPrompt.requests.isEmpty());
-        QVERIFY(!services.defaults.object(tenMovesKey).isValid());
+        QVERIFY(
+            !services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key).isValid());
 
         manager.incrementQuestionCount();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            QVariant(true));
 
         // Other requests and new days leave the count alone.
         for (int day = 1; day <= 3; ++day) {
@@ -315,7 +324,7 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 manager.incrementQuestionCount();
         }
-        QCOMPARE(services.defaults.integer(countKey), 25);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 25);
         QCOMPARE(services.ratingPrompt.requests.size(), 3);
     }
 
@@ -326,22 +335,24 @@ private slots:
             services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        const QDateTime firstRequest = storedDate(services, lastPromptKey);
+        const QDateTime firstRequest = storedDate(services, StoredKeys::reviewLastPromptDate.key);
 
         services.time.setNow(services.time.now().addSecs(3600));
         for (int i = 0; i < 10; ++i)
             manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(countKey), 10);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 10);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant());
-        QCOMPARE(storedDate(services, lastPromptKey), firstRequest);
+        QCOMPARE(
+            services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key), QVariant());
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), firstRequest);
 
         services.time.setNow(services.time.now().addDays(1));
         manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(countKey), 11);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 11);
         QCOMPARE(services.ratingPrompt.requests.size(), 2);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant(true));
-        QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            QVariant(true));
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
     }
 
     void sceneChoice_data()
@@ -399,14 +410,15 @@ private slots:
             QCOMPARE(services.ratingPrompt.requests.size(), 1);
             QCOMPARE(services.ratingPrompt.requests.first().window, windows[chosen].get());
             QCOMPARE(services.defaults.object(flagKey(trigger)), QVariant(true));
-            QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+            QCOMPARE(
+                storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
             return;
         }
 
         QVERIFY(services.ratingPrompt.requests.isEmpty());
         QVariantMap expected = before;
         if (trigger == Trigger::TenMoves)
-            expected.insert(countKey, QVariant::fromValue<qint64>(10));
+            expected.insert(StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(10));
         QCOMPARE(services.defaults.values(), expected);
 
         // Still armed: the next occasion with an active window goes through.
@@ -415,7 +427,7 @@ private slots:
         fire(manager, trigger);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(services.defaults.object(flagKey(trigger)), QVariant(true));
-        QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
     }
 
     void lastPromptDate_data()
@@ -462,7 +474,7 @@ private slots:
         services.time.setTimeZone(QTimeZone(zone));
         services.time.setNow(now);
         if (stored.isValid())
-            services.defaults.insert(lastPromptKey, stored);
+            services.defaults.insert(StoredKeys::reviewLastPromptDate.key, stored);
         ReviewRequestManager manager(
             services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap before = services.defaults.values();
@@ -473,8 +485,9 @@ private slots:
             QCOMPARE(services.defaults.values(), before);
         } else {
             QCOMPARE(services.ratingPrompt.requests.size(), 1);
-            QCOMPARE(storedDate(services, lastPromptKey), now);
-            QCOMPARE(services.defaults.object(onboardingKey), QVariant(true));
+            QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), now);
+            QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterOnboarding.key),
+                QVariant(true));
         }
     }
 
@@ -502,12 +515,12 @@ private slots:
 
         fire(manager, first);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        const QDateTime firstRequest = storedDate(services, lastPromptKey);
+        const QDateTime firstRequest = storedDate(services, StoredKeys::reviewLastPromptDate.key);
         services.time.setNow(services.time.now().addSecs(5 * 3600));
         fire(manager, second);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QVERIFY(!services.defaults.object(flagKey(second)).isValid());
-        QCOMPARE(storedDate(services, lastPromptKey), firstRequest);
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), firstRequest);
 
         services.time.setNow(services.time.now().addDays(1));
         fire(manager, second);

@@ -32,8 +32,8 @@ private slots:
         QFETCH(bool, completed);
         ServiceDoubles services;
         if (stored.isValid())
-            services.defaults.insert(StoredKeys::hasCompletedOnboarding, stored);
-        services.defaults.insert(StoredKeys::favoriteQuestions, QVariantList { u"x"_s });
+            services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, stored);
+        services.defaults.insert(StoredKeys::favoriteQuestions.key, QVariantList { u"x"_s });
         const std::unique_ptr<TovarinApp> made = services.makeApp();
         TovarinApp &app = *made;
         QCOMPARE(app.hasCompletedOnboarding(), completed);
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(spy.size(), 1);
         QVERIFY(app.hasCompletedOnboarding());
         // The flag and its stored key are one: later launches open where this one went.
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
         QCOMPARE(services.defaults.writeCount(), 1);
         app.setHasCompletedOnboarding(true);
         app.setHasCompletedOnboarding(false);
@@ -77,7 +77,7 @@ private slots:
     void completedLaunchWritesNothing()
     {
         ServiceDoubles services;
-        services.defaults.insert(StoredKeys::hasCompletedOnboarding, true);
+        services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, true);
         const std::unique_ptr<TovarinApp> app = services.makeApp();
         QSignalSpy spy(app.get(), &TovarinApp::hasCompletedOnboardingChanged);
         app->setHasCompletedOnboarding(true);
@@ -95,11 +95,11 @@ private slots:
         QCOMPARE(services.defaults.writeCount(), 0);
         const QDateTime firstUse = services.time.now();
         ReviewRequestManager &scheduler = app->reviewRequestManager();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate),
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
             UserDefaults::normalizedDate(firstUse));
         services.time.advance(std::chrono::hours(1));
         QCOMPARE(&app->reviewRequestManager(), &scheduler);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate),
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
             UserDefaults::normalizedDate(firstUse));
     }
 
@@ -108,13 +108,14 @@ private slots:
     {
         ServiceDoubles services;
         services.defaults.insert(
-            StoredKeys::reviewInstallDate, services.time.now().addDays(-2).toUTC());
+            StoredKeys::reviewInstallDate.key, services.time.now().addDays(-2).toUTC());
         const std::unique_ptr<TovarinApp> app = services.makeApp();
         app->softImpact();
         QCOMPARE(services.impactSink.impacts, QList { ImpactStyle::Soft });
         app->themeListAppeared();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedOnSecondDay), QVariant(true));
+        QCOMPARE(
+            services.defaults.object(StoredKeys::reviewPromptedOnSecondDay.key), QVariant(true));
     }
 };
 

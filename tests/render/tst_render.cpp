@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
+#include "StoredKeys.h"
 #include "TovarinApp.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ QImage render(const QString &screen)
 {
     Fonts::load();
     ServiceDoubles services;
-    services.defaults.insert(QStringLiteral("hasCompletedOnboarding"), screen != u"introduction");
+    services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, screen != u"introduction");
     const std::unique_ptr<TovarinApp> app = services.makeApp();
     RatingSheetPrompt ratingSheet;
     AccessibilitySettings accessibility;
