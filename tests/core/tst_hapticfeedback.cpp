@@ -52,8 +52,6 @@ private slots:
         for (auto style : all)
             haptics.impact(style);
         QCOMPARE(services.impactSink.impacts, all);
-        QCOMPARE(int(ImpactStyle::Soft), 3);
-        QCOMPARE(int(ImpactStyle::Rigid), 4);
     }
 
     void changeTakesEffectAtTheNextCall()

@@ -52,6 +52,17 @@ private slots:
         QCOMPARE(page.gradient, gradient);
     }
 
+    // A page's title is looked up in the themes' context: it must be a theme's name, or it would
+    // show untranslated.
+    void titlesAreThemeNames()
+    {
+        QStringList names;
+        for (const Theme &theme : Theme::allThemes())
+            names << theme.name();
+        for (const OnboardingPage &page : OnboardingPage::builtIn())
+            QVERIFY2(names.contains(page.title), qPrintable(page.title));
+    }
+
     // The button's text follows the page, however the page was reached.
     void buttonText_data()
     {
