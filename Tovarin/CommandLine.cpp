@@ -14,7 +14,7 @@ constexpr int usageError = 2;
 
 void describe(QCommandLineParser &parser)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("tovarin"));
+    QCoreApplication::setApplicationName(QStringLiteral(TOVARIN_APP_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOVARIN_VERSION));
     parser.setApplicationDescription(QStringLiteral(
         "Never Have I Ever: a party card game for adults and couples.\n"
@@ -44,7 +44,7 @@ std::optional<int> CommandLine::answerWithoutDisplay(int argc, char *argv[])
     // What the platform says while it starts (no runtime folder, say) is not the answer asked for.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtFatalMsg)
-            std::fprintf(stderr, "tovarin: %s\n", qPrintable(message));
+            std::fprintf(stderr, "%s: %s\n", TOVARIN_APP_NAME, qPrintable(message));
     });
     // The offscreen platform takes Qt's options off the list as a real one would and needs no
     // display; the last -platform given wins.
@@ -70,15 +70,16 @@ std::optional<int> CommandLine::rejectUnknown(const QGuiApplication &app)
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(app.arguments())) {
-        std::fprintf(stderr, "tovarin: %s\nTry 'tovarin --help' for what it accepts.\n",
-            qPrintable(parser.errorText()));
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for what it accepts.\n", TOVARIN_APP_NAME,
+            qPrintable(parser.errorText()), TOVARIN_APP_NAME);
         return usageError;
     }
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr,
-            "tovarin: unexpected argument '%s'; the game takes no file or other argument.\n"
-            "Try 'tovarin --help' for what it accepts.\n",
-            qPrintable(parser.positionalArguments().constFirst()));
+            "%s: unexpected argument '%s'; the game takes no file or other argument.\n"
+            "Try '%s --help' for what it accepts.\n",
+            TOVARIN_APP_NAME, qPrintable(parser.positionalArguments().constFirst()),
+            TOVARIN_APP_NAME);
         return usageError;
     }
     return std::nullopt;

@@ -1,19 +1,13 @@
 #include "AccessibilitySettings.h"
+#include "Clock.h"
 #include "CommandLine.h"
-#include "DesktopSettings.h"
-#include "FeedbackImpactSink.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
-#include "PlatformStart.h"
-#include "PlistUserDefaults.h"
-#include "RatingSheetPrompt.h"
-#include "Services.h"
-#include "TerminationSignals.h"
+#include "Platform.h"
+#include "RandomSource.h"
 #include "TovarinApp.h"
-#include "WindowScenes.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -22,22 +16,24 @@
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
+// The one place the game is put together: the platform's services, the rules on them, the
+// screens on the rules.
 int main(int argc, char *argv[])
 {
     if (const auto status = CommandLine::answerWithoutDisplay(argc, argv))
         return *status;
-    PlatformStart::beforeApplication();
+    Platform::beforeApplication();
     QGuiApplication app(argc, argv);
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;
-    PlatformStart::afterApplication();
-    QGuiApplication::setApplicationName(QStringLiteral("tovarin"));
+    // Its name also names the settings folder.
+    QGuiApplication::setApplicationName(QStringLiteral(TOVARIN_APP_NAME));
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVARIN_APP_ID));
 
-    // The player's text size and motion preference: asked for now, answered while the rest starts.
+    // The player's text size and motion preference are asked for now, answered while the rest
+    // starts.
     AccessibilitySettings accessibility;
-    DesktopSettings desktopSettings(&accessibility);
-    desktopSettings.start();
+    const std::unique_ptr<Platform> platform = Platform::create(accessibility);
 
     // The system's language; where a text has no entry, its English key shows.
     QTranslator translator;
@@ -49,39 +45,17 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(
         QCoreApplication::translate("Tovarin", "Never Have I Ever"));
 
-    // The platform's services, as a desktop or a Linux phone provides them.
-    PlistUserDefaults defaults(PlistUserDefaults::standardFilePath());
-    FeedbackImpactSink impacts(QStringLiteral(TOVARIN_APP_ID));
+    SystemClock clock;
     TimerMainQueue mainQueue;
-    WindowScenes scenes;
-    RatingSheetPrompt ratingSheet;
-    Services::setDefaults(&defaults);
-    Services::setImpactSink(&impacts);
-    Services::setMainQueue(&mainQueue);
-    Services::setScenes(&scenes);
-    Services::setRatingPrompt(&ratingSheet);
-    QObject::connect(&ratingSheet, &RatingSheetPrompt::openUrlRequested, &app,
-        [](const QUrl &url) { QDesktopServices::openUrl(url); });
-
-    // Settings reach the disk at once on a normal quit, on SIGINT and SIGTERM, and when the app
-    // leaves the foreground; otherwise within a moment of each change.
-    TerminationSignals terminationSignals;
-    QObject::connect(
-        &terminationSignals, &TerminationSignals::received, &app, &QCoreApplication::quit);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&defaults] { defaults.sync(); });
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
-        [&defaults](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                defaults.flushSoon();
-        });
-
-    TovarinApp tovarin;
-    Game game(&tovarin, &ratingSheet, &accessibility);
+    SystemRandomSource random;
+    TovarinApp tovarin(platform->defaults(), platform->impactSink(), clock, mainQueue,
+        platform->scenes(), platform->ratingPrompt(), random);
+    Game game(&tovarin, platform->ratingSheet(), &accessibility);
     Game::setInstance(&game);
 
     Fonts::load();
     // The first frame is laid out at the player's text size.
-    desktopSettings.awaitFirstAnswer();
+    platform->awaitDesktopSettings();
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
@@ -92,12 +66,5 @@ int main(int argc, char *argv[])
             QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
                 Qt::QueuedConnection);
     }
-    const int code = QGuiApplication::exec();
-    // The stand-ins above end with this function; nothing may reach them afterwards.
-    Services::setDefaults(nullptr);
-    Services::setImpactSink(nullptr);
-    Services::setMainQueue(nullptr);
-    Services::setScenes(nullptr);
-    Services::setRatingPrompt(nullptr);
-    return code;
+    return QGuiApplication::exec();
 }

@@ -3,16 +3,19 @@
 //
 // With no arguments it runs each part in a child of its own and prints "name value" lines: the
 // frame costs under callgrind, counted on the UI thread only, the rest at full speed.
+#include "Clock.h"
 #include "Fonts.h"
 #include "Game.h"
+#include "ImpactSink.h"
 #include "MainQueue.h"
 #include "PlistUserDefaults.h"
 #include "QuestionViewModel.h"
+#include "RandomSource.h"
 #include "RatingSheetPrompt.h"
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
-#include "Services.h"
 #include "SpringValue.h"
+#include "StoredKeys.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
 
@@ -221,22 +224,20 @@ class DeckScreen
 public:
     explicit DeckScreen(const QString &folder)
         : m_store(folder + u"/tovarin/defaults.plist"_s)
-        , m_app(m_store)
+        , m_app(m_store, m_impacts, m_clock, m_queue, m_scenes, m_ratingSheet, m_random)
         , m_game(&m_app, &m_ratingSheet, &m_accessibility)
     {
         m_driver.install();
-        Services::setDefaults(&m_store);
-        Services::setMainQueue(&m_queue);
-        Services::setScenes(&m_scenes);
-        Services::setRatingPrompt(&m_ratingSheet);
         Game::setInstance(&m_game);
 
         // Past ten moves with the rating already asked for today by another trigger: each landing
-        // walks the whole review check and asks nothing.
-        ReviewRequestManager &review = ReviewRequestManager::shared();
-        m_store.setInteger(review.questionCountKey, 10);
-        m_store.setDate(review.lastPromptDateKey, QDateTime::currentDateTimeUtc());
-        m_store.setDate(review.installDateKey, QDateTime::currentDateTimeUtc().addDays(-3));
+        // walks the whole review check and asks nothing. The scheduler is made now, as an earlier
+        // report would have, so that no measured landing pays for it.
+        m_store.setValue(StoredKeys::reviewQuestionCount, 10);
+        m_store.setValue(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
+        m_store.setValue(
+            StoredKeys::reviewInstallDate, QDateTime::currentDateTimeUtc().addDays(-3));
+        static_cast<void>(m_app.reviewRequestManager());
         m_store.sync();
 
         Fonts::load();
@@ -251,7 +252,7 @@ import Tovarin
 NavigationStack {
     id: stack
     initial: "qrc:/Tovarin/ThemesView.qml"
-    initialProperties: ({ navigation: stack, favoritesManager: Game.app.favoritesManager })
+    initialProperties: ({ navigation: stack, app: Game.app })
 })");
         m_stack->setSize(m_window->size());
         // Over the card, nearly clear: changing it repaints the still card under it.
@@ -269,10 +270,6 @@ NavigationStack {
         m_engine.reset();
         m_window.reset();
         Game::setInstance(nullptr);
-        Services::setRatingPrompt(nullptr);
-        Services::setScenes(nullptr);
-        Services::setMainQueue(nullptr);
-        Services::setDefaults(nullptr);
         m_driver.uninstall();
     }
 
@@ -371,6 +368,9 @@ private:
     PlistUserDefaults m_store;
     WindowScenes m_scenes;
     RatingSheetPrompt m_ratingSheet;
+    SystemClock m_clock;
+    SilentImpactSink m_impacts;
+    SystemRandomSource m_random;
     TovarinApp m_app;
     AccessibilitySettings m_accessibility;
     Game m_game;

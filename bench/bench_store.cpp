@@ -1,6 +1,7 @@
 // What a settings write costs the UI thread, and how long until it is on disk.
 #include "PlistUserDefaults.h"
 #include "PropertyList.h"
+#include "StoredKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     QStringList favourites;
     for (int i = 0; i < 50; ++i)
         favourites << u"Never have I ever done thing number %1"_s.arg(i);
-    store.setStringList(u"FavoriteQuestions"_s, favourites);
+    store.setStringList(StoredKeys::favoriteQuestions.key, favourites);
     store.sync();
 
     constexpr int writes = 20000;
@@ -53,7 +54,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     for (int i = 0; i < writes; ++i) {
         timer.start();
-        store.setInteger(u"review_questionCount"_s, i);
+        store.setValue(StoredKeys::reviewQuestionCount, i);
         costs.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     store.sync();
@@ -64,14 +65,14 @@ int main(int argc, char *argv[])
     for (int i = 0; i < landings; ++i) {
         const qint64 value = 1'000'000 + i;
         timer.start();
-        store.setInteger(u"review_questionCount"_s, value);
-        while (onDisk(path, u"review_questionCount"_s).toLongLong() != value) { }
+        store.setValue(StoredKeys::reviewQuestionCount, value);
+        while (onDisk(path, StoredKeys::reviewQuestionCount.key).toLongLong() != value) { }
         toDisk.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
     std::vector<double> syncs;
     for (int i = 0; i < 50; ++i) {
-        store.setInteger(u"review_questionCount"_s, i);
+        store.setValue(StoredKeys::reviewQuestionCount, i);
         timer.start();
         store.sync();
         syncs.push_back(double(timer.nsecsElapsed()) / 1e6);

@@ -10,11 +10,6 @@ FavoritesManager::FavoritesManager(UserDefaults &defaults, QObject *parent)
     loadFavorites();
 }
 
-QString FavoritesManager::favoritesKey()
-{
-    return StoredKeys::favoriteQuestions;
-}
-
 QStringList FavoritesManager::favoriteQuestionList() const
 {
     QStringList list(m_favoriteQuestions.cbegin(), m_favoriteQuestions.cend());
@@ -24,7 +19,7 @@ QStringList FavoritesManager::favoriteQuestionList() const
 
 void FavoritesManager::loadFavorites()
 {
-    const std::optional<QVariantList> stored = m_userDefaults.array(favoritesKey());
+    const std::optional<QVariantList> stored = m_userDefaults.value(StoredKeys::favoriteQuestions);
     if (!stored)
         return;
     QSet<QString> questions;

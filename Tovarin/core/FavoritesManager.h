@@ -20,7 +20,6 @@ public:
 
     [[nodiscard]] const QSet<QString> &favoriteQuestions() const { return m_favoriteQuestions; }
     [[nodiscard]] QStringList favoriteQuestionList() const;
-    [[nodiscard]] static QString favoritesKey();
 
 signals:
     // Before each assignment of the set: subscribers still read the old one.

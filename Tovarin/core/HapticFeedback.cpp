@@ -1,22 +1,23 @@
 #include "HapticFeedback.h"
 
-#include "Services.h"
 #include "StoredKeys.h"
 #include "UserDefaults.h"
 
-bool HapticFeedback::isEnabled()
+HapticFeedback::HapticFeedback(const UserDefaults &defaults, ImpactSink &sink)
+    : m_defaults(defaults)
+    , m_sink(sink)
+{ }
+
+bool HapticFeedback::isEnabled() const
 {
-    const QVariant value = Services::defaults().object(StoredKeys::hapticsEnabled);
-    if (value.typeId() != QMetaType::Bool)
-        return true;
-    return value.toBool();
+    return m_defaults.value(StoredKeys::hapticsEnabled);
 }
 
 void HapticFeedback::impact(ImpactStyle::Value style)
 {
     if (!isEnabled())
         return;
-    Services::impactSink().impactOccurred(style);
+    m_sink.impactOccurred(style);
 }
 
 void HapticFeedback::softImpact()

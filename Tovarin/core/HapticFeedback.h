@@ -2,13 +2,21 @@
 
 #include "ImpactSink.h"
 
+class UserDefaults;
+
 // The one place that decides whether a control's tap plays an impact, and which.
-namespace HapticFeedback {
+class HapticFeedback
+{
+public:
+    HapticFeedback(const UserDefaults &defaults, ImpactSink &sink);
 
-// Only a stored Boolean false under "hapticsEnabled" turns haptics off; read afresh on each call.
-[[nodiscard]] bool isEnabled();
-// One impact of this style, unless haptics are off.
-void impact(ImpactStyle::Value style);
-void softImpact();
+    // The stored setting (StoredKeys::hapticsEnabled), read afresh on each call.
+    [[nodiscard]] bool isEnabled() const;
+    // One impact of this style, unless haptics are off.
+    void impact(ImpactStyle::Value style);
+    void softImpact();
 
-} // namespace HapticFeedback
+private:
+    const UserDefaults &m_defaults;
+    ImpactSink &m_sink;
+};

@@ -1,12 +1,8 @@
 #include "OnboardingViewModel.h"
 
-#include "HapticFeedback.h"
 #include "ReviewRequestManager.h"
-#include "Services.h"
 #include "StatementText.h"
-#include "StoredKeys.h"
 #include "TovarinApp.h"
-#include "UserDefaults.h"
 
 #include <QCoreApplication>
 
@@ -43,8 +39,9 @@ QList<OnboardingPage> OnboardingPage::builtIn()
     };
 }
 
-OnboardingViewModel::OnboardingViewModel(QObject *parent)
+OnboardingViewModel::OnboardingViewModel(TovarinApp *app, QObject *parent)
     : QObject(parent)
+    , m_app(app)
     , m_pages(OnboardingPage::builtIn())
 { }
 
@@ -74,7 +71,8 @@ QString OnboardingViewModel::buttonText() const
 
 void OnboardingViewModel::advance()
 {
-    HapticFeedback::softImpact();
+    if (m_app)
+        m_app->haptics().softImpact();
     if (m_currentPage < pageCount() - 1)
         setCurrentPage(m_currentPage + 1);
     else
@@ -83,10 +81,10 @@ void OnboardingViewModel::advance()
 
 void OnboardingViewModel::completeOnboarding()
 {
-    // The flag first, so the window turns to the theme list; then the stored key, so later
-    // launches open there; then the rating trigger.
-    if (m_app)
-        m_app->setHasCompletedOnboarding(true);
-    Services::defaults().setBool(StoredKeys::hasCompletedOnboarding, true);
-    ReviewRequestManager::shared().promptAfterOnboardingIfNeeded();
+    if (!m_app)
+        return;
+    // The launch state and its stored key first, so the window turns to the theme list; then the
+    // rating trigger.
+    m_app->setHasCompletedOnboarding(true);
+    m_app->reviewRequestManager().promptAfterOnboardingIfNeeded();
 }

@@ -34,19 +34,20 @@ public:
 };
 
 // The introduction's state and actions: the page on show, shared by the pager and the button.
+// The game it completes is handed in as `app`; without one it only pages.
 class OnboardingViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QList<OnboardingPage> pages READ pages CONSTANT)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY currentPageChanged)
 
 public:
-    explicit OnboardingViewModel(QObject *parent = nullptr);
+    explicit OnboardingViewModel(TovarinApp *app = nullptr, QObject *parent = nullptr);
 
-    // Whose launch flag completion sets.
+    // Whose launch flag completion sets, and whose haptics and review scheduler it uses.
     [[nodiscard]] TovarinApp *app() const { return m_app; }
     void setApp(TovarinApp *app);
 

@@ -1,10 +1,8 @@
 #include "QuestionViewModel.h"
 
-#include "HapticFeedback.h"
 #include "MainQueue.h"
 #include "RandomSource.h"
 #include "ReviewRequestManager.h"
-#include "Services.h"
 #include "StatementText.h"
 
 #include <utility>
@@ -21,6 +19,8 @@ struct QuestionViewModel::State
     // Asked to close: the screen takes no more actions, though steps already pressed still land.
     bool dismissed = false;
     QPointer<QuestionViewModel> owner;
+    // A step may land after the screen is gone, but not after the game.
+    QPointer<TovarinApp> app;
 
     [[nodiscard]] qint64 count() const
     {
@@ -62,11 +62,10 @@ QStringList catalogueOrder(const Theme &theme)
 }
 
 // The forward Fisher–Yates walk: for k from n down to 2, swap n-k with n-k+r, r in [0, k).
-QStringList drawOrder(const Theme &theme)
+QStringList drawOrder(const Theme &theme, RandomSource &random)
 {
     QStringList order = catalogueOrder(theme);
     const qsizetype n = order.size();
-    RandomSource &random = Services::random();
     for (qsizetype k = n; k >= 2; --k) {
         const auto r = qsizetype(random.bounded(quint64(k)));
         order.swapItemsAt(n - k, n - k + r);
@@ -76,14 +75,28 @@ QStringList drawOrder(const Theme &theme)
 
 } // namespace
 
-QuestionViewModel::QuestionViewModel(QObject *parent)
+QuestionViewModel::QuestionViewModel(TovarinApp *app, QObject *parent)
     : QObject(parent)
     , m_state(std::make_shared<State>())
 {
     m_state->owner = this;
+    m_state->app = app;
 }
 
 QuestionViewModel::~QuestionViewModel() = default;
+
+TovarinApp *QuestionViewModel::app() const
+{
+    return m_state->app;
+}
+
+void QuestionViewModel::setApp(TovarinApp *app)
+{
+    if (m_state->app == app)
+        return;
+    m_state->app = app;
+    emit appChanged();
+}
 
 Theme QuestionViewModel::theme() const
 {
@@ -174,23 +187,24 @@ void QuestionViewModel::requestDismiss()
 
 void QuestionViewModel::closeDeck()
 {
-    if (m_state->dismissed)
+    if (m_state->dismissed || !m_state->app)
         return;
-    HapticFeedback::softImpact();
+    m_state->app->haptics().softImpact();
     requestDismiss();
 }
 
 void QuestionViewModel::toggleShuffle()
 {
-    if (m_state->dismissed)
+    if (m_state->dismissed || !m_state->app)
         return;
-    HapticFeedback::softImpact();
+    m_state->app->haptics().softImpact();
     m_state->setPose(m_state->isShuffled ? -10.0 : 10.0, 0.9);
-    Services::mainQueue().asyncAfter(shuffleDelay, [state = m_state] {
-        state->isShuffled = !state->isShuffled;
+    m_state->app->mainQueue().asyncAfter(shuffleDelay, [state = m_state] {
+        // Without the game there is nothing to draw with: the deck stays in catalogue order.
+        state->isShuffled = !state->isShuffled && state->app;
         state->index = 0;
         if (state->isShuffled)
-            state->shuffled = drawOrder(state->theme);
+            state->shuffled = drawOrder(state->theme, state->app->random());
         state->deckChanged();
         state->setPose(0.0, 1.0);
     });
@@ -198,13 +212,13 @@ void QuestionViewModel::toggleShuffle()
 
 void QuestionViewModel::previousQuestion()
 {
-    if (m_state->dismissed)
+    if (m_state->dismissed || !m_state->app)
         return;
-    HapticFeedback::impact(ImpactStyle::Light);
+    m_state->app->haptics().impact(ImpactStyle::Light);
     if (m_state->index < 1)
         return;
     m_state->setPose(-5.0, 0.95);
-    Services::mainQueue().asyncAfter(stepDelay, [state = m_state] {
+    m_state->app->mainQueue().asyncAfter(stepDelay, [state = m_state] {
         // Test the bound again on landing: a second press may have been queued before the first
         // step landed, and the index must stay in the list.
         const bool lands = state->index >= 1;
@@ -218,21 +232,21 @@ void QuestionViewModel::previousQuestion()
 
 void QuestionViewModel::nextQuestion()
 {
-    if (m_state->dismissed)
+    if (m_state->dismissed || !m_state->app)
         return;
-    HapticFeedback::impact(ImpactStyle::Light);
+    m_state->app->haptics().impact(ImpactStyle::Light);
     if (m_state->count() == 0) {
         // A deck with nothing in it has nothing to count; Finish only closes it.
         requestDismiss();
         return;
     }
     if (m_state->index >= m_state->count() - 1) {
-        ReviewRequestManager::shared().incrementQuestionCount();
+        m_state->app->reviewRequestManager().incrementQuestionCount();
         requestDismiss();
         return;
     }
     m_state->setPose(5.0, 0.95);
-    Services::mainQueue().asyncAfter(stepDelay, [state = m_state] {
+    m_state->app->mainQueue().asyncAfter(stepDelay, [state = m_state] {
         // As for Previous; a step that is dropped was never made, so it is not counted either.
         const bool lands = state->index < state->count() - 1;
         if (lands) {
@@ -240,7 +254,7 @@ void QuestionViewModel::nextQuestion()
             state->deckChanged();
         }
         state->setPose(0.0, 1.0);
-        if (lands)
-            ReviewRequestManager::shared().incrementQuestionCount();
+        if (lands && state->app)
+            state->app->reviewRequestManager().incrementQuestionCount();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Theme.h"
+#include "TovarinApp.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,9 +14,13 @@
 // Each action runs in two phases: at the press a haptic and a tilt of the card, then after a
 // short delay on the main queue the move itself and the card's return to rest. Pending second
 // phases are never cancelled; they land even after the screen has closed.
+//
+// The game hands it its haptics, main queue, random source and review scheduler: the screen that
+// makes it sets `app`, and without one it takes no action.
 class QuestionViewModel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(qint64 currentQuestionIndex READ currentQuestionIndex NOTIFY deckChanged)
     Q_PROPERTY(bool isShuffled READ isShuffled NOTIFY deckChanged)
@@ -35,8 +40,11 @@ public:
     static constexpr std::chrono::milliseconds stepDelay { 100 };
     static constexpr std::chrono::milliseconds shuffleDelay { 200 };
 
-    explicit QuestionViewModel(QObject *parent = nullptr);
+    explicit QuestionViewModel(TovarinApp *app = nullptr, QObject *parent = nullptr);
     ~QuestionViewModel() override;
+
+    [[nodiscard]] TovarinApp *app() const;
+    void setApp(TovarinApp *app);
 
     [[nodiscard]] Theme theme() const;
     // The deck is set once, by the screen that opens it; later calls are ignored.
@@ -64,6 +72,7 @@ public:
     Q_INVOKABLE void nextQuestion();
 
 signals:
+    void appChanged();
     void themeChanged();
     void deckChanged();
     void poseChanged();

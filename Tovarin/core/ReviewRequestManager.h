@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
+class Clock;
+class RatingPrompt;
+class SceneProvider;
+class UserDefaults;
+struct BoolSetting;
 
 // Decides when to ask for a rating: after the introduction, after ten forward moves in the decks,
 // and from the second day after first use; each at most once, never twice on one calendar day,
@@ -10,11 +12,9 @@
 class ReviewRequestManager
 {
 public:
-    // The app's one instance, made on its first use.
-    [[nodiscard]] static ReviewRequestManager &shared();
-
-    // For tests; the app uses shared(). Records the install date on first use of the store.
-    ReviewRequestManager();
+    // Its making is its first use: it records the install date unless the store has one.
+    ReviewRequestManager(UserDefaults &defaults, const Clock &clock, const SceneProvider &scenes,
+        RatingPrompt &prompt);
 
     ReviewRequestManager(const ReviewRequestManager &) = delete;
     ReviewRequestManager &operator=(const ReviewRequestManager &) = delete;
@@ -26,14 +26,13 @@ public:
     // The introduction, when it completes.
     void promptAfterOnboardingIfNeeded();
 
-    const QString installDateKey;
-    const QString questionCountKey;
-    const QString promptedOnboardingKey;
-    const QString promptedTenQuestionsKey;
-    const QString promptedSecondDayKey;
-    const QString lastPromptDateKey;
-
 private:
     void recordInstallDateIfNeeded();
-    void requestReviewIfAllowed(const std::function<void()> &onPrompted);
+    // Asks, if allowed now; once asked, the trigger is marked used.
+    void requestReviewIfAllowed(const BoolSetting &trigger);
+
+    UserDefaults &m_defaults;
+    const Clock &m_clock;
+    const SceneProvider &m_scenes;
+    RatingPrompt &m_prompt;
 };

@@ -1,29 +1,33 @@
 #pragma once
 
-#include <QString>
+#include "UserDefaults.h"
 
-// Every key the game keeps in the settings store. The names are the file's format: players'
-// stored files hold them, so they never change. Each key is read with the typed read of its type
-// (UserDefaults): a value of another type reads as the key's absence.
+// Every setting the game keeps in the store: its stored name, its type, and what it reads as
+// when absent or of another type (UserDefaults::value). The rules, the benchmarks and the tests
+// all take them from here. The names are the file's format: players' stored files hold them, so
+// they never change.
 namespace StoredKeys {
 
-// The introduction is done; a bool, absent = false; written true once, read at launch.
-inline const QString hasCompletedOnboarding = QStringLiteral("hasCompletedOnboarding");
-// Only a stored bool false switches haptics off (absent = true); never written.
-inline const QString hapticsEnabled = QStringLiteral("hapticsEnabled");
-// Favourite statement texts, an array of strings, absent = none; read at launch, never written.
-inline const QString favoriteQuestions = QStringLiteral("FavoriteQuestions");
-// The review scheduler's first use: a date, absent = none.
-inline const QString reviewInstallDate = QStringLiteral("review_installDate");
-// Forward moves made in decks, all time: an integer, absent = 0.
-inline const QString reviewQuestionCount = QStringLiteral("review_questionCount");
-// Each rating trigger once used: bools, absent = false.
-inline const QString reviewPromptedAfterOnboarding
-    = QStringLiteral("review_promptedAfterOnboarding");
-inline const QString reviewPromptedAfterTenQuestions
-    = QStringLiteral("review_promptedAfterTenQuestions");
-inline const QString reviewPromptedOnSecondDay = QStringLiteral("review_promptedOnSecondDay");
-// The instant of the latest rating request: a date, absent = none.
-inline const QString reviewLastPromptDate = QStringLiteral("review_lastPromptDate");
+// The introduction is done: written true once, when it completes; read at launch.
+inline const BoolSetting hasCompletedOnboarding { QStringLiteral("hasCompletedOnboarding"), false };
+// Only a stored false switches haptics off; never written, read at each tap.
+inline const BoolSetting hapticsEnabled { QStringLiteral("hapticsEnabled"), true };
+// Favourite statement texts, strings; read at launch, never written.
+inline const ArraySetting favoriteQuestions { QStringLiteral("FavoriteQuestions") };
+// The review scheduler's first use.
+inline const DateSetting reviewInstallDate { QStringLiteral("review_installDate") };
+// Forward moves made in decks, and finishes, all time.
+inline const IntegerSetting reviewQuestionCount { QStringLiteral("review_questionCount"), 0 };
+// Each rating trigger, once used.
+inline const BoolSetting reviewPromptedAfterOnboarding {
+    QStringLiteral("review_promptedAfterOnboarding"), false
+};
+inline const BoolSetting reviewPromptedAfterTenQuestions {
+    QStringLiteral("review_promptedAfterTenQuestions"), false
+};
+inline const BoolSetting reviewPromptedOnSecondDay { QStringLiteral("review_promptedOnSecondDay"),
+    false };
+// The instant of the latest rating request.
+inline const DateSetting reviewLastPromptDate { QStringLiteral("review_lastPromptDate") };
 
 } // namespace StoredKeys

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "FavoritesManager.h"
+#include "HapticFeedback.h"
+
 #include <QObject>
 
-#include "FavoritesManager.h"
+#include <memory>
+
+class Clock;
+class ImpactSink;
+class MainQueue;
+class RandomSource;
+class RatingPrompt;
+class ReviewRequestManager;
+class SceneProvider;
 class UserDefaults;
 
-// The app's launch state: the one favourites store, and whether the introduction is done.
+// The game: its launch state (the favourites store, whether the introduction is done) and the
+// rules' objects the screens' models are handed, each made from the platform's services given
+// here. Those services must outlive it.
 class TovarinApp : public QObject
 {
     Q_OBJECT
@@ -15,19 +28,40 @@ class TovarinApp : public QObject
             setHasCompletedOnboarding NOTIFY hasCompletedOnboardingChanged)
 
 public:
-    explicit TovarinApp(UserDefaults &defaults, QObject *parent = nullptr);
-    // On the app's store.
-    explicit TovarinApp(QObject *parent = nullptr);
+    TovarinApp(UserDefaults &defaults, ImpactSink &impactSink, const Clock &clock,
+        MainQueue &mainQueue, const SceneProvider &scenes, RatingPrompt &ratingPrompt,
+        RandomSource &random, QObject *parent = nullptr);
     ~TovarinApp() override;
 
     [[nodiscard]] FavoritesManager *favoritesManager() const { return m_favoritesManager; }
     [[nodiscard]] bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
+    // Also stores the flag, so that later launches open on the theme list.
     void setHasCompletedOnboarding(bool completed);
+
+    [[nodiscard]] HapticFeedback &haptics() { return m_haptics; }
+    // Made on its first use, which records the install date: on a first launch that is the end
+    // of the introduction, so leaving the introduction early stores nothing.
+    [[nodiscard]] ReviewRequestManager &reviewRequestManager();
+    [[nodiscard]] MainQueue &mainQueue() const { return m_mainQueue; }
+    [[nodiscard]] RandomSource &random() const { return m_random; }
+
+    // A control's tap, as the theme list's cards make it.
+    Q_INVOKABLE void softImpact();
+    // Each time the theme list becomes the visible screen.
+    Q_INVOKABLE void themeListAppeared();
 
 signals:
     void hasCompletedOnboardingChanged();
 
 private:
+    UserDefaults &m_defaults;
+    const Clock &m_clock;
+    MainQueue &m_mainQueue;
+    const SceneProvider &m_scenes;
+    RatingPrompt &m_ratingPrompt;
+    RandomSource &m_random;
+    HapticFeedback m_haptics;
+    std::unique_ptr<ReviewRequestManager> m_reviewRequestManager;
     FavoritesManager *m_favoritesManager;
     bool m_hasCompletedOnboarding;
 };

@@ -30,6 +30,28 @@ std::optional<QVariantList> UserDefaults::array(const QString &key) const
     return v.toList();
 }
 
+bool UserDefaults::value(const BoolSetting &setting) const
+{
+    const QVariant v = object(setting.key);
+    return v.typeId() == QMetaType::Bool ? v.toBool() : setting.absent;
+}
+
+qint64 UserDefaults::value(const IntegerSetting &setting) const
+{
+    const QVariant v = object(setting.key);
+    return v.typeId() == QMetaType::LongLong ? v.toLongLong() : setting.absent;
+}
+
+std::optional<QDateTime> UserDefaults::value(const DateSetting &setting) const
+{
+    return date(setting.key);
+}
+
+std::optional<QVariantList> UserDefaults::value(const ArraySetting &setting) const
+{
+    return array(setting.key);
+}
+
 void UserDefaults::setBool(const QString &key, bool value)
 {
     setObject(key, QVariant(value));

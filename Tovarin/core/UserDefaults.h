@@ -8,6 +8,29 @@
 
 #include <optional>
 
+// A setting as the store keeps it: its key, its type, and what it reads as when the key is absent
+// or holds a value of another type. The game's own are in StoredKeys.h.
+struct BoolSetting
+{
+    QString key;
+    bool absent = false;
+};
+struct IntegerSetting
+{
+    QString key;
+    qint64 absent = 0;
+};
+// Absent: none.
+struct DateSetting
+{
+    QString key;
+};
+// Absent: none.
+struct ArraySetting
+{
+    QString key;
+};
+
 // The app's persistent key-value store. Values are property-list values held in QVariant:
 // bool, qint64, double, QString, QDateTime (UTC), QByteArray, QVariantList and QVariantMap.
 // Typed reads never convert: a value of another type reads as the default, and stays stored.
@@ -27,6 +50,18 @@ public:
     [[nodiscard]] std::optional<QDateTime> date(const QString &key) const;
     // The stored array, else none.
     [[nodiscard]] std::optional<QVariantList> array(const QString &key) const;
+
+    // A setting's typed read: the stored value of its type, else what it reads as when absent.
+    [[nodiscard]] bool value(const BoolSetting &setting) const;
+    [[nodiscard]] qint64 value(const IntegerSetting &setting) const;
+    [[nodiscard]] std::optional<QDateTime> value(const DateSetting &setting) const;
+    [[nodiscard]] std::optional<QVariantList> value(const ArraySetting &setting) const;
+    void setValue(const BoolSetting &setting, bool value) { setBool(setting.key, value); }
+    void setValue(const IntegerSetting &setting, qint64 value) { setInteger(setting.key, value); }
+    void setValue(const DateSetting &setting, const QDateTime &value)
+    {
+        setDate(setting.key, value);
+    }
 
     void setBool(const QString &key, bool value);
     void setInteger(const QString &key, qint64 value);

@@ -2,6 +2,7 @@
 
 #include "PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -241,8 +242,8 @@ PlistUserDefaults::~PlistUserDefaults()
 
 QString PlistUserDefaults::standardFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + u"/tovarin/defaults.plist"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + QCoreApplication::applicationName() + u"/defaults.plist"_s;
 }
 
 QVariant PlistUserDefaults::object(const QString &key) const

@@ -38,7 +38,7 @@ public:
     PlistUserDefaults(const PlistUserDefaults &) = delete;
     PlistUserDefaults &operator=(const PlistUserDefaults &) = delete;
 
-    // ${XDG_CONFIG_HOME:-$HOME/.config}/tovarin/defaults.plist on Linux.
+    // ${XDG_CONFIG_HOME:-$HOME/.config}/<the application's name>/defaults.plist on Linux.
     [[nodiscard]] static QString standardFilePath();
 
     [[nodiscard]] QVariant object(const QString &key) const override;

@@ -1,7 +1,5 @@
 #include "Game.h"
 
-#include "HapticFeedback.h"
-#include "ReviewRequestManager.h"
 #include "StatementText.h"
 #include "Theme.h"
 
@@ -52,14 +50,4 @@ QVariantList Game::themes() const
     for (const Theme &theme : Theme::allThemes())
         list.append(QVariant::fromValue(theme));
     return list;
-}
-
-void Game::softImpact() const
-{
-    HapticFeedback::softImpact();
-}
-
-void Game::themeListAppeared() const
-{
-    ReviewRequestManager::shared().promptOnSecondDayIfNeeded();
 }

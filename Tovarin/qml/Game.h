@@ -13,9 +13,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-// What the screens reach without being handed it: the app's launch state, the catalogue, the
-// haptic tap, the theme list's rating trigger, the rating sheet, the player's text size and
-// motion preference, and whether keys or taps lead. Owned by C++.
+// What the screens reach without being handed it: the game (which the window hands on to each
+// screen), the catalogue, the rating sheet, the player's text size and motion preference, and
+// whether keys or taps lead. Owned by C++.
 class Game : public QObject
 {
     Q_OBJECT
@@ -51,9 +51,6 @@ public:
 
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;
-    Q_INVOKABLE void softImpact() const;
-    // Each time the theme list becomes the visible screen.
-    Q_INVOKABLE void themeListAppeared() const;
 
 private:
     TovarinApp *m_app;

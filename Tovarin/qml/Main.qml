@@ -83,7 +83,7 @@ Window {
             focus: true,
             windowActive: Qt.binding(() => window.active),
             initial: Qt.resolvedUrl("ThemesView.qml"),
-            initialProperties: { favoritesManager: window.app.favoritesManager }
+            initialProperties: { app: window.app }
         })
         onLoaded: home.opacity = 1
 

@@ -10,7 +10,7 @@ FocusScope {
 
     required property theme theme
     required property NavigationStack navigation
-    property FavoritesManager favoritesManager
+    required property TovarinApp app
     property alias deck: deckModel
 
     // The content keeps to the column on a wide window.
@@ -28,6 +28,7 @@ FocusScope {
 
     QuestionViewModel {
         id: deckModel
+        app: root.app
         theme: root.theme
         onDismiss: root.navigation.pop()
         onDeckChanged: {

@@ -15,13 +15,13 @@
 // and border() from each edge is kept unstretched.
 namespace ShadowImage {
 
-// What a shadow's image depends on besides its size in device pixels.
+// What a shadow's image depends on besides its size in device pixels. Whoever draws a shadow
+// gives all three; a look left as it is draws nothing.
 struct Look
 {
-    double radius = 16;
-    double blur = 14;
-    // Black at 0.45, as QML's Qt.rgba(0, 0, 0, 0.45) makes it.
-    QColor color = QColor::fromRgbF(0, 0, 0, 0.45f);
+    double radius = 0;
+    double blur = 0;
+    QColor color = Qt::transparent;
 
     [[nodiscard]] bool operator==(const Look &other) const
     {

@@ -82,7 +82,7 @@ ShadowNinePatch::ShadowNinePatch(QQuickItem *parent)
     connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
         // A watcher let go of its future says so too.
         if (const QFuture<QImage> future = m_watcher.future(); future.isValid())
-            show(future.result(), false);
+            show(future.result(), m_requestedLook, false);
     });
 }
 
@@ -161,22 +161,24 @@ void ShadowNinePatch::request(qreal ratio)
         = ShadowImage::prepared(m_look, pixels, int(std::lround(ratio * 100)));
         !prepared.isNull()) {
         m_watcher.setFuture({});
-        show(prepared, true);
+        show(prepared, m_look, true);
         return;
     }
     const QFuture<QImage> future = ShadowImages::image(m_look, pixels);
     if (future.isFinished()) {
         m_watcher.setFuture({});
-        show(future.result(), false);
+        show(future.result(), m_look, false);
     } else {
+        m_requestedLook = m_look;
         m_watcher.setFuture(future);
     }
 }
 
-void ShadowNinePatch::show(const QImage &image, bool prepared)
+void ShadowNinePatch::show(const QImage &image, const ShadowImage::Look &look, bool prepared)
 {
     const bool resized = image.size() != m_image.size() || prepared != m_prepared;
     m_image = image;
+    m_imageLook = look;
     m_prepared = prepared;
     m_imageChanged = true;
     update();
@@ -201,11 +203,11 @@ QSGNode *ShadowNinePatch::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
         m_imageChanged = false;
     }
 
-    // Edges in logical pixels on the item and in device pixels on the image; the image may still
-    // be one painted for another ratio until the new one is there, so its scale is its own.
+    // Edges in logical pixels on the item and in device pixels on the image. Until a new image is
+    // there, the one shown may be of another ratio or look: its scale and borders are its own.
     const double pixels = m_image.width();
-    const double scale = pixels / side();
-    const double border = ShadowImage::border(m_look.radius, m_look.blur);
+    const double scale = pixels / ShadowImage::side(m_imageLook.radius, m_imageLook.blur);
+    const double border = ShadowImage::border(m_imageLook.radius, m_imageLook.blur);
     const double across = std::min(border, width() / 2);
     const double down = std::min(border, height() / 2);
     const std::array<double, 4> x { 0, across, width() - across, width() };

@@ -66,9 +66,13 @@ private:
     // Asks for the image of the current look at the window's ratio (or `ratio`, as it is
     // becoming); the one shown stays until the new one is there.
     void request(qreal ratio = 0);
-    void show(const QImage &image, bool prepared);
+    void show(const QImage &image, const ShadowImage::Look &look, bool prepared);
 
     ShadowImage::Look m_look;
+    // The look of the image being painted, and of the one shown: until a new one is there, the
+    // one shown may be of another look and ratio, and is laid out by its own.
+    ShadowImage::Look m_requestedLook;
+    ShadowImage::Look m_imageLook;
     QImage m_image;
     bool m_prepared = false;
     bool m_hollow = false;

@@ -8,7 +8,7 @@ FocusScope {
     id: root
 
     required property NavigationStack navigation
-    required property FavoritesManager favoritesManager
+    required property TovarinApp app
 
     // The phone's bar, taller when the player's text needs it.
     readonly property real navigationBarHeight: Math.max(44, navigationTitle.implicitHeight + 8)
@@ -18,7 +18,7 @@ FocusScope {
         list.currentIndex = index
         root.navigation.push(Qt.resolvedUrl("QuestionView.qml"), {
             theme: list.themes[index],
-            favoritesManager: root.favoritesManager,
+            app: root.app,
             navigation: root.navigation
         })
     }
@@ -27,7 +27,7 @@ FocusScope {
         target: root.navigation
         function onAppeared(item: Item) {
             if (item === root)
-                Game.themeListAppeared()
+                root.app.themeListAppeared()
         }
     }
 
@@ -107,7 +107,7 @@ FocusScope {
                 accessibleName: card.Accessible.name
                 radius: 16
                 onActivated: {
-                    Game.softImpact()
+                    root.app.softImpact()
                     root.open(cell.index)
                 }
 

@@ -40,15 +40,6 @@ class TestCardSpring : public QObject
     Q_OBJECT
 
 private slots:
-    void cardSpringConstants()
-    {
-        const Spring spring = cardSpring();
-        QVERIFY(qFuzzyCompare(spring.stiffness(), std::pow(2 * M_PI / 0.6, 2)));
-        QVERIFY(qFuzzyCompare(spring.damping(), 4 * M_PI * 0.8 / 0.6));
-        QVERIFY(std::abs(spring.stiffness() - 109.66) < 0.01);
-        QVERIFY(std::abs(spring.damping() - 16.76) < 0.01);
-    }
-
     // Against the stepped equation, for the card and for the other damping regimes.
     void matchesTheEquation_data()
     {
@@ -86,16 +77,25 @@ private slots:
         }
     }
 
-    void settles()
+    // The card's motion as a player sees it, the phone's spring of response 0.6 s and damping
+    // fraction 0.8: one overshoot of about 1.5 %, at its highest half a second in, then at rest
+    // well within two seconds.
+    void cardMotion()
     {
         Spring spring = cardSpring();
         spring.reset(0.0, 0.0);
         spring.setTarget(5.0, 0.0);
-        // Underdamped: it overshoots once, a little, then settles well within two seconds.
         double peak = 0.0;
-        for (double t = 0.0; t < 2.0; t += 0.001)
-            peak = std::max(peak, spring.position(t));
-        QVERIFY(peak > 5.0 && peak < 5.0 * 1.02);
+        double peakAt = 0.0;
+        for (double t = 0.0; t < 2.0; t += 0.001) {
+            if (spring.position(t) > peak) {
+                peak = spring.position(t);
+                peakAt = t;
+            }
+        }
+        QVERIFY2(std::abs(peakAt - 0.5) < 0.01, qPrintable(QString::number(peakAt)));
+        const double overshoot = (peak - 5.0) / 5.0;
+        QVERIFY2(overshoot > 0.014 && overshoot < 0.016, qPrintable(QString::number(overshoot)));
         QVERIFY(!spring.isSettled(0.5));
         QVERIFY(spring.isSettled(2.0));
         QVERIFY(std::abs(spring.position(5.0) - 5.0) < 1e-9);

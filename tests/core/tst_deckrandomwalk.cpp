@@ -21,8 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString countKey = StoredKeys::reviewQuestionCount;
-
 enum class Landing { Forward, Back, Shuffle };
 
 // What the rules say one deck looks like, next to the deck itself (gone once the screen that
@@ -60,15 +58,12 @@ public:
     explicit Walk(quint64 seed)
         : m_choices(seed)
         , m_random(seed ^ 0x5eed5eed5eed5eedULL)
+        , m_app(m_services.defaults, m_services.impactSink, m_services.time, m_services.time,
+              m_services.scenes, m_services.ratingPrompt, m_random)
     {
-        Services::setRandom(&m_random);
         openDeck();
     }
-    ~Walk()
-    {
-        m_decks.clear();
-        Services::setRandom(nullptr);
-    }
+    ~Walk() { m_decks.clear(); }
     Walk(const Walk &) = delete;
     Walk &operator=(const Walk &) = delete;
 
@@ -130,7 +125,7 @@ private:
     {
         auto deck = std::make_unique<Deck>();
         deck->id = m_nextId++;
-        deck->model = std::make_unique<QuestionViewModel>();
+        deck->model = std::make_unique<QuestionViewModel>(&m_app);
         deck->mood = int(m_choices.pick(3));
         // Now and then a screen whose theme never arrived: an empty deck.
         const QList<Theme> &themes = Theme::allThemes();
@@ -410,7 +405,7 @@ private:
                 && (deck->model->rotationAngle() != 0.0 || deck->model->scaleEffect() != 1.0))
                 return u"deck %1: the card is tilted with nothing queued"_s.arg(id);
         }
-        const qint64 stored = m_services.defaults.integer(countKey);
+        const qint64 stored = m_services.defaults.integer(StoredKeys::reviewQuestionCount.key);
         if (stored != m_reports)
             return u"the store counts %1 moves, the model %2"_s.arg(stored).arg(m_reports);
         if (m_services.impactSink.impacts != m_impacts)
@@ -431,9 +426,10 @@ private:
         return {};
     }
 
-    ScopedServices m_services;
+    ServiceDoubles m_services;
     SeededRandom m_choices;
     SeededRandom m_random;
+    TovarinApp m_app;
     std::map<int, std::unique_ptr<Deck>> m_decks;
     std::vector<int> m_kept;
     std::vector<Pending> m_pending;

@@ -43,13 +43,13 @@ private slots:
         QFETCH(QStringList, expected);
         MemoryUserDefaults defaults;
         if (stored.isValid())
-            defaults.insert(StoredKeys::favoriteQuestions, stored);
+            defaults.insert(StoredKeys::favoriteQuestions.key, stored);
         FavoritesManager manager(defaults);
         QCOMPARE(manager.favoriteQuestionList(), expected);
         QCOMPARE(manager.property("favoriteQuestions").toStringList(), expected);
         // The stored value is never repaired, removed or rewritten.
         QCOMPARE(defaults.writeCount(), 0);
-        QCOMPARE(defaults.object(StoredKeys::favoriteQuestions), stored);
+        QCOMPARE(defaults.object(StoredKeys::favoriteQuestions.key), stored);
     }
 
     // One assignment per load that reads a usable array, none otherwise; subscribers hear of it
@@ -70,12 +70,12 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(int, assignments);
         MemoryUserDefaults defaults;
-        defaults.insert(StoredKeys::favoriteQuestions, QVariantList { u"old"_s });
+        defaults.insert(StoredKeys::favoriteQuestions.key, QVariantList { u"old"_s });
         FavoritesManager manager(defaults);
         QCOMPARE(manager.favoriteQuestionList(), QStringList { u"old"_s });
 
         if (stored.isValid())
-            defaults.insert(StoredKeys::favoriteQuestions, stored);
+            defaults.insert(StoredKeys::favoriteQuestions.key, stored);
         else
             defaults = MemoryUserDefaults();
         QStringList seenBefore;

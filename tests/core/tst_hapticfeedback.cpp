@@ -27,42 +27,43 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, enabled);
-        ScopedServices services;
+        ServiceDoubles services;
+        HapticFeedback haptics(services.defaults, services.impactSink);
         if (stored.isValid())
-            services.defaults.insert(StoredKeys::hapticsEnabled, stored);
-        QCOMPARE(HapticFeedback::isEnabled(), enabled);
-        HapticFeedback::impact(ImpactStyle::Light);
-        HapticFeedback::softImpact();
+            services.defaults.insert(StoredKeys::hapticsEnabled.key, stored);
+        QCOMPARE(haptics.isEnabled(), enabled);
+        haptics.impact(ImpactStyle::Light);
+        haptics.softImpact();
         const QList<ImpactStyle::Value> expected = enabled
             ? QList { ImpactStyle::Light, ImpactStyle::Soft }
             : QList<ImpactStyle::Value> {};
         QCOMPARE(services.impactSink.impacts, expected);
         // Only read, never written.
         QCOMPARE(services.defaults.writeCount(), 0);
-        QCOMPARE(services.defaults.object(StoredKeys::hapticsEnabled), stored);
+        QCOMPARE(services.defaults.object(StoredKeys::hapticsEnabled.key), stored);
     }
 
     void everyStyleReachesTheSink()
     {
-        ScopedServices services;
+        ServiceDoubles services;
+        HapticFeedback haptics(services.defaults, services.impactSink);
         const QList all { ImpactStyle::Light, ImpactStyle::Medium, ImpactStyle::Heavy,
             ImpactStyle::Soft, ImpactStyle::Rigid };
         for (auto style : all)
-            HapticFeedback::impact(style);
+            haptics.impact(style);
         QCOMPARE(services.impactSink.impacts, all);
-        QCOMPARE(int(ImpactStyle::Soft), 3);
-        QCOMPARE(int(ImpactStyle::Rigid), 4);
     }
 
     void changeTakesEffectAtTheNextCall()
     {
-        ScopedServices services;
-        HapticFeedback::softImpact();
-        services.defaults.insert(StoredKeys::hapticsEnabled, false);
-        HapticFeedback::softImpact();
-        services.defaults.insert(StoredKeys::hapticsEnabled, true);
-        HapticFeedback::softImpact();
-        HapticFeedback::softImpact();
+        ServiceDoubles services;
+        HapticFeedback haptics(services.defaults, services.impactSink);
+        haptics.softImpact();
+        services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
+        haptics.softImpact();
+        services.defaults.insert(StoredKeys::hapticsEnabled.key, true);
+        haptics.softImpact();
+        haptics.softImpact();
         QCOMPARE(services.impactSink.impacts, QList<ImpactStyle::Value>(3, ImpactStyle::Soft));
     }
 };

@@ -52,6 +52,17 @@ private slots:
         QCOMPARE(page.gradient, gradient);
     }
 
+    // A page's title is looked up in the themes' context: it must be a theme's name, or it would
+    // show untranslated.
+    void titlesAreThemeNames()
+    {
+        QStringList names;
+        for (const Theme &theme : Theme::allThemes())
+            names << theme.name();
+        for (const OnboardingPage &page : OnboardingPage::builtIn())
+            QVERIFY2(names.contains(page.title), qPrintable(page.title));
+    }
+
     // The button's text follows the page, however the page was reached.
     void buttonText_data()
     {
@@ -74,10 +85,10 @@ private slots:
         QFETCH(int, presses);
         QFETCH(int, page);
         QFETCH(QString, text);
-        ScopedServices services;
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         for (int swipe : swipes)
             QVERIFY(model.setProperty("currentPage", swipe));
         for (int i = 0; i < presses; ++i)
@@ -88,7 +99,7 @@ private slots:
             services.impactSink.impacts, QList<ImpactStyle::Value>(presses, ImpactStyle::Soft));
         // Paging never completes the introduction.
         QVERIFY(!app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant());
     }
 
     void completion_data()
@@ -104,12 +115,12 @@ private slots:
     {
         QFETCH(bool, hapticsOff);
         QFETCH(bool, reachedBySwipe);
-        ScopedServices services;
+        ServiceDoubles services;
         if (hapticsOff)
-            services.defaults.insert(StoredKeys::hapticsEnabled, false);
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+            services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         if (reachedBySwipe)
             model.setCurrentPage(2);
         else
@@ -119,34 +130,34 @@ private slots:
         QStringList order;
         connect(&app, &TovarinApp::hasCompletedOnboardingChanged, this, [&] {
             order << u"flag"_s;
-            QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant());
+            QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant());
             QCOMPARE(services.ratingPrompt.requests.size(), 0);
         });
         model.advance();
         QCOMPARE(order, QStringList { u"flag"_s });
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
         QCOMPARE(model.currentPage(), 2);
         QCOMPARE(services.impactSink.impacts.isEmpty(), hapticsOff);
         // A second press while the screen is being replaced is harmless.
         model.advance();
         QVERIFY(app.hasCompletedOnboarding());
-        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
     }
 
     // The trigger itself is the scheduler's; here only that completion reaches it, once.
     void completionReachesTheRatingTrigger()
     {
-        ScopedServices services;
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         model.setCurrentPage(2);
         model.advance();
         model.advance();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding), true);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate),
+        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding.key), true);
+        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate.key),
             UserDefaults::normalizedDate(services.time.now()));
     }
 
@@ -165,27 +176,28 @@ private slots:
     {
         QFETCH(int, minutesOnIntroduction);
         QFETCH(bool, abandonedTheDayBefore);
-        ScopedServices services;
+        ServiceDoubles services;
         if (abandonedTheDayBefore) {
-            TovarinApp app;
-            OnboardingViewModel model;
-            model.setApp(&app);
+            const std::unique_ptr<TovarinApp> made = services.makeApp();
+            TovarinApp &app = *made;
+            OnboardingViewModel model(&app);
             model.advance();
             model.advance();
             services.time.advance(std::chrono::hours(25));
         }
-        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate.key), QVariant());
 
-        TovarinApp app;
-        OnboardingViewModel model;
-        model.setApp(&app);
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+
+        TovarinApp &app = *made;
+        OnboardingViewModel model(&app);
         model.advance();
         model.advance();
         services.time.advance(std::chrono::minutes(minutesOnIntroduction));
-        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate), QVariant());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate.key), QVariant());
         const QDateTime completedAt = services.time.now();
         model.advance();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate),
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
             UserDefaults::normalizedDate(completedAt));
     }
 };

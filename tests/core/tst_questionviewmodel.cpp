@@ -73,15 +73,16 @@ private:
     std::mt19937_64 m_engine;
 };
 
-// One deck on a real theme with every service doubled. Each signal and impact goes into one log,
-// with what an observer sees at that moment, so the order of the phases shows.
+// One deck on a real theme with every service doubled, its draws from `source` if given, else from
+// the script. Each signal and impact goes into one log, with what an observer sees at that moment,
+// so the order of the phases shows.
 struct Deck
 {
-    explicit Deck(int themeIndex)
+    explicit Deck(int themeIndex, RandomSource *source = nullptr)
         : theme(Theme::allThemes().at(themeIndex))
+        , app(services.defaults, impacts, services.time, services.time, services.scenes,
+              services.ratingPrompt, source ? *source : random)
     {
-        Services::setImpactSink(&impacts);
-        Services::setRandom(&random);
         model->setTheme(theme);
         QuestionViewModel *m = model.get();
         QObject::connect(m, &QuestionViewModel::poseChanged, m, [this] {
@@ -99,12 +100,7 @@ struct Deck
                        .arg(reported());
         });
     }
-    ~Deck()
-    {
-        model.reset();
-        Services::setRandom(nullptr);
-        Services::setImpactSink(nullptr);
-    }
+    ~Deck() { model.reset(); }
     Deck(const Deck &) = delete;
     Deck &operator=(const Deck &) = delete;
 
@@ -144,7 +140,7 @@ struct Deck
 
     [[nodiscard]] qint64 stored() const
     {
-        return services.defaults.integer(StoredKeys::reviewQuestionCount);
+        return services.defaults.integer(StoredKeys::reviewQuestionCount.key);
     }
     [[nodiscard]] qint64 reported() const { return stored() - base; }
     [[nodiscard]] QString pose() const
@@ -162,12 +158,13 @@ struct Deck
             [prefix](const QString &entry) { return entry.startsWith(prefix); });
     }
 
-    ScopedServices services;
+    ServiceDoubles services;
     QStringList log;
     LoggedImpacts impacts { log };
     ScriptedRandom random;
     const Theme theme;
-    std::unique_ptr<QuestionViewModel> model = std::make_unique<QuestionViewModel>();
+    TovarinApp app;
+    std::unique_ptr<QuestionViewModel> model = std::make_unique<QuestionViewModel>(&app);
     qint64 base = 0;
 };
 
@@ -249,9 +246,9 @@ class TestQuestionViewModel : public QObject
 
     std::optional<Deck> m_deck;
 
-    Deck &open(int themeIndex = dateNight)
+    Deck &open(int themeIndex = dateNight, RandomSource *source = nullptr)
     {
-        m_deck.emplace(themeIndex);
+        m_deck.emplace(themeIndex, source);
         return *m_deck;
     }
 
@@ -394,7 +391,7 @@ private slots:
         QFETCH(bool, haptics);
         Deck &deck = open();
         if (!haptics)
-            deck.services.defaults.insert(StoredKeys::hapticsEnabled, false);
+            deck.services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
         deck.stepTo(start);
         QuestionViewModel &model = *deck.model;
         QSignalSpy dismiss(&model, &QuestionViewModel::dismiss);
@@ -734,18 +731,15 @@ private slots:
         // Seeded, so the outcome is the same on every run.
         constexpr quint64 seed = 20260601;
         constexpr int draws = 24000;
-        Deck &deck = open();
 
         SeededRandom fair(seed);
-        Services::setRandom(&fair);
-        const Uniformity unbiased = measure(deck, draws);
+        const Uniformity unbiased = measure(open(dateNight, &fair), draws);
         QVERIFY2(unbiased.passes(), unbiased.describe().constData());
 
         // The same measure catches a walk fed slightly loaded choices.
         SmallRangeRandom loaded(seed);
-        Services::setRandom(&loaded);
-        const Uniformity biased = measure(deck, draws);
-        Services::setRandom(&deck.random);
+        const Uniformity biased = measure(open(dateNight, &loaded), draws);
+        m_deck.reset();
         QVERIFY2(!biased.passes(), biased.describe().constData());
     }
 };

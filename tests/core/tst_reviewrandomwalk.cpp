@@ -95,9 +95,9 @@ public:
         setScenes();
         note(u"install at %1"_s.arg(show(now(), zone())));
 
-        m_manager = std::make_unique<ReviewRequestManager>();
+        m_manager = m_services->makeReviewRequestManager();
         QVariantMap expected;
-        expected.insert(installKey, m_model.install);
+        expected.insert(StoredKeys::reviewInstallDate.key, m_model.install);
         if (values() != expected)
             return u"the first start left %1 in the store"_s.arg(describe(values()));
         return {};
@@ -253,7 +253,7 @@ private:
         note(u"restart"_s);
         const QVariantMap before = values();
         const int writes = m_services->defaults.writeCount();
-        m_manager = std::make_unique<ReviewRequestManager>();
+        m_manager = m_services->makeReviewRequestManager();
         if (values() != before || m_services->defaults.writeCount() != writes)
             return u"a restart wrote to the store"_s;
         return {};
@@ -347,7 +347,8 @@ private:
                     QLatin1StringView(name(turnedOn.first())));
             QVariantMap expected = before;
             if (occasion == Occasion::TenMoves)
-                expected.insert(countKey, QVariant::fromValue<qint64>(m_model.count));
+                expected.insert(StoredKeys::reviewQuestionCount.key,
+                    QVariant::fromValue<qint64>(m_model.count));
             if (after != expected)
                 return u"no request, yet the store went from {%1} to {%2}"_s.arg(
                     describe(before), describe(after));
@@ -369,15 +370,16 @@ private:
             m_model.lastPrompt = stored(now());
         }
         QVariantMap expected;
-        expected.insert(installKey, m_model.install);
+        expected.insert(StoredKeys::reviewInstallDate.key, m_model.install);
         if (m_model.count > 0)
-            expected.insert(countKey, QVariant::fromValue<qint64>(m_model.count));
+            expected.insert(
+                StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(m_model.count));
         for (Occasion o : { Occasion::SecondDay, Occasion::TenMoves, Occasion::Onboarding }) {
             if (m_model.flag(o))
                 expected.insert(flagKey(o), true);
         }
         if (m_model.lastPrompt)
-            expected.insert(lastPromptKey, *m_model.lastPrompt);
+            expected.insert(StoredKeys::reviewLastPromptDate.key, *m_model.lastPrompt);
         if (after != expected)
             return u"the store holds {%1}, the model {%2}"_s.arg(
                 describe(after), describe(expected));
@@ -387,7 +389,7 @@ private:
     SeededRandom m_choices;
     std::vector<QTimeZone> m_zones;
     std::array<std::unique_ptr<QObject>, 3> m_windows;
-    std::optional<ScopedServices> m_services;
+    std::optional<ServiceDoubles> m_services;
     std::unique_ptr<ReviewRequestManager> m_manager;
     Model m_model;
     QList<QDateTime> m_requests;

@@ -17,10 +17,11 @@ namespace {
 using namespace ReviewTriggers;
 
 // Puts every occasion within one call: nine moves made, installed two days ago.
-void prepareAll(ScopedServices &services)
+void prepareAll(ServiceDoubles &services)
 {
-    services.defaults.insert(countKey, QVariant::fromValue<qint64>(9));
-    services.defaults.insert(installKey, services.time.now().addDays(-2).toUTC());
+    services.defaults.insert(StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(9));
+    services.defaults.insert(
+        StoredKeys::reviewInstallDate.key, services.time.now().addDays(-2).toUTC());
 }
 
 QDateTime at(const char *zone, int year, int month, int day, int hour, int minute, int second = 0)
@@ -34,7 +35,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0
 }
 
 // The stored date, or an invalid one when the key holds anything else.
-QDateTime storedDate(const ScopedServices &services, const QString &key)
+QDateTime storedDate(const ServiceDoubles &services, const QString &key)
 {
     const QVariant value = services.defaults.object(key);
     return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
@@ -60,16 +61,17 @@ class TestReviewRequestManager : public QObject
 private slots:
     void firstLaunch()
     {
-        ScopedServices services;
+        ServiceDoubles services;
         const QDateTime launch = at("Europe/Berlin", 2026, 6, 1, 18, 30, 5).addMSecs(250);
         services.time.setTimeZone(QTimeZone("Europe/Berlin"));
         services.time.setNow(launch);
         QObject window;
         services.scenes.scenes.first().window = &window;
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         // Kept as the store keeps every date: the whole second, in UTC.
-        const QDateTime installed = storedDate(services, installKey);
+        const QDateTime installed = storedDate(services, StoredKeys::reviewInstallDate.key);
         QCOMPARE(installed, utc(2026, 6, 1, 16, 30, 5));
         QCOMPARE(installed.timeSpec(), Qt::UTC);
         QCOMPARE(installed.time().msec(), 0);
@@ -77,8 +79,10 @@ private slots:
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(services.ratingPrompt.requests.first().window, &window);
-        QCOMPARE(storedDate(services, lastPromptKey), utc(2026, 6, 1, 16, 30, 5));
-        QCOMPARE(services.defaults.object(onboardingKey), QVariant(true));
+        QCOMPARE(
+            storedDate(services, StoredKeys::reviewLastPromptDate.key), utc(2026, 6, 1, 16, 30, 5));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterOnboarding.key),
+            QVariant(true));
 
         const QVariantMap afterRequest = services.defaults.values();
         services.time.setNow(launch.addSecs(3600));
@@ -91,26 +95,6 @@ private slots:
         services.time.setNow(launch.addDays(3));
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-    }
-
-    // The shared scheduler is made by its first use, not before: until then nothing is stored.
-    // Another store put in place is another device, whose first use is its own.
-    void sharedIsMadeByTheFirstUseOfEachStore()
-    {
-        ScopedServices first;
-        QCOMPARE(first.defaults.writeCount(), 0);
-        ReviewRequestManager::shared().incrementQuestionCount();
-        QCOMPARE(storedDate(first, installKey), first.time.now());
-        QCOMPARE(first.defaults.integer(countKey), 1);
-        {
-            ScopedServices second;
-            second.time.advance(std::chrono::hours(30));
-            QCOMPARE(second.defaults.writeCount(), 0);
-            ReviewRequestManager::shared().promptOnSecondDayIfNeeded();
-            QCOMPARE(storedDate(second, installKey), second.time.now());
-            QCOMPARE(second.ratingPrompt.requests.size(), 0);
-        }
-        QCOMPARE(storedDate(first, installKey), first.time.now());
     }
 
     void installDateAtConstruction_data()
@@ -130,12 +114,13 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, kept);
-        ScopedServices services;
+        ServiceDoubles services;
         if (stored.isValid())
-            services.defaults.insert(installKey, stored);
-        ReviewRequestManager manager;
-        QCOMPARE(
-            storedDate(services, installKey), kept ? stored.toDateTime() : services.time.now());
+            services.defaults.insert(StoredKeys::reviewInstallDate.key, stored);
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
+        QCOMPARE(storedDate(services, StoredKeys::reviewInstallDate.key),
+            kept ? stored.toDateTime() : services.time.now());
         QCOMPARE(services.defaults.writeCount(), kept ? 0 : 1);
         QCOMPARE(services.defaults.values().size(), 1);
     }
@@ -191,18 +176,20 @@ private slots:
         QFETCH(QDateTime, install);
         QFETCH(QDateTime, now);
         QFETCH(bool, requested);
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(zone));
         services.time.setNow(install);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap installed = services.defaults.values();
 
         services.time.setNow(now);
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), requested ? 1 : 0);
         if (requested) {
-            QCOMPARE(services.defaults.object(secondDayKey), QVariant(true));
-            QCOMPARE(storedDate(services, lastPromptKey), now);
+            QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedOnSecondDay.key),
+                QVariant(true));
+            QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), now);
         } else {
             QCOMPARE(services.defaults.values(), installed);
         }
@@ -221,10 +208,11 @@ private slots:
     {
         QFETCH(bool, introductionThatMorning);
         const char *berlin = "Europe/Berlin";
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(berlin));
         services.time.setNow(at(berlin, 2026, 6, 1, 23, 0));
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         services.time.setNow(at(berlin, 2026, 6, 2, 8, 0));
         manager.promptOnSecondDayIfNeeded();
@@ -237,20 +225,22 @@ private slots:
         services.time.setNow(at(berlin, 2026, 6, 2, 23, 30));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(secondDayKey), !introductionThatMorning);
+        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key),
+            !introductionThatMorning);
 
         // Held back, not dropped: just after midnight is a new day.
         services.time.setNow(at(berlin, 2026, 6, 3, 0, 10));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), introductionThatMorning ? 2 : 1);
-        QVERIFY(services.defaults.boolValue(secondDayKey));
+        QVERIFY(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key));
     }
 
     void secondDayRequestsOnce()
     {
-        ScopedServices services;
+        ServiceDoubles services;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         const int writes = services.defaults.writeCount();
@@ -293,32 +283,38 @@ private slots:
         QFETCH(QVariant, flag);
         QFETCH(qint64, expectedCount);
         QFETCH(bool, requested);
-        ScopedServices services;
+        ServiceDoubles services;
         if (count.isValid())
-            services.defaults.insert(countKey, count);
+            services.defaults.insert(StoredKeys::reviewQuestionCount.key, count);
         if (flag.isValid())
-            services.defaults.insert(tenMovesKey, flag);
-        ReviewRequestManager manager;
+            services.defaults.insert(StoredKeys::reviewPromptedAfterTenQuestions.key, flag);
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.object(countKey), QVariant::fromValue<qint64>(expectedCount));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewQuestionCount.key),
+            QVariant::fromValue<qint64>(expectedCount));
         QCOMPARE(services.ratingPrompt.requests.size(), requested ? 1 : 0);
-        QCOMPARE(services.defaults.object(tenMovesKey), requested ? QVariant(true) : flag);
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            requested ? QVariant(true) : flag);
     }
 
     void counterKeepsCounting()
     {
-        ScopedServices services;
-        ReviewRequestManager manager;
+        ServiceDoubles services;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         for (qint64 move = 1; move <= 9; ++move) {
             manager.incrementQuestionCount();
-            QCOMPARE(services.defaults.integer(countKey), move);
+            QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), move);
         }
         QVERIFY(services.ratingPrompt.requests.isEmpty());
-        QVERIFY(!services.defaults.object(tenMovesKey).isValid());
+        QVERIFY(
+            !services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key).isValid());
 
         manager.incrementQuestionCount();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant(true));
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            QVariant(true));
 
         // Other requests and new days leave the count alone.
         for (int day = 1; day <= 3; ++day) {
@@ -328,32 +324,35 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 manager.incrementQuestionCount();
         }
-        QCOMPARE(services.defaults.integer(countKey), 25);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 25);
         QCOMPARE(services.ratingPrompt.requests.size(), 3);
     }
 
     void tenthMoveOnADayWithARequest()
     {
-        ScopedServices services;
-        ReviewRequestManager manager;
+        ServiceDoubles services;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         manager.promptAfterOnboardingIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        const QDateTime firstRequest = storedDate(services, lastPromptKey);
+        const QDateTime firstRequest = storedDate(services, StoredKeys::reviewLastPromptDate.key);
 
         services.time.setNow(services.time.now().addSecs(3600));
         for (int i = 0; i < 10; ++i)
             manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(countKey), 10);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 10);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant());
-        QCOMPARE(storedDate(services, lastPromptKey), firstRequest);
+        QCOMPARE(
+            services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key), QVariant());
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), firstRequest);
 
         services.time.setNow(services.time.now().addDays(1));
         manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(countKey), 11);
+        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 11);
         QCOMPARE(services.ratingPrompt.requests.size(), 2);
-        QCOMPARE(services.defaults.object(tenMovesKey), QVariant(true));
-        QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+        QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
+            QVariant(true));
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
     }
 
     void sceneChoice_data()
@@ -394,7 +393,7 @@ private slots:
         QFETCH(Trigger, trigger);
         QFETCH(QList<Scene>, scenes);
         QFETCH(int, chosen);
-        ScopedServices services;
+        ServiceDoubles services;
         std::vector<std::unique_ptr<QObject>> windows;
         for (Scene &s : scenes) {
             windows.push_back(std::make_unique<QObject>());
@@ -402,7 +401,8 @@ private slots:
         }
         services.scenes.scenes = scenes;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap before = services.defaults.values();
 
         fire(manager, trigger);
@@ -410,14 +410,15 @@ private slots:
             QCOMPARE(services.ratingPrompt.requests.size(), 1);
             QCOMPARE(services.ratingPrompt.requests.first().window, windows[chosen].get());
             QCOMPARE(services.defaults.object(flagKey(trigger)), QVariant(true));
-            QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+            QCOMPARE(
+                storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
             return;
         }
 
         QVERIFY(services.ratingPrompt.requests.isEmpty());
         QVariantMap expected = before;
         if (trigger == Trigger::TenMoves)
-            expected.insert(countKey, QVariant::fromValue<qint64>(10));
+            expected.insert(StoredKeys::reviewQuestionCount.key, QVariant::fromValue<qint64>(10));
         QCOMPARE(services.defaults.values(), expected);
 
         // Still armed: the next occasion with an active window goes through.
@@ -426,7 +427,7 @@ private slots:
         fire(manager, trigger);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(services.defaults.object(flagKey(trigger)), QVariant(true));
-        QCOMPARE(storedDate(services, lastPromptKey), services.time.now());
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), services.time.now());
     }
 
     void lastPromptDate_data()
@@ -469,12 +470,13 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QVariant, stored);
         QFETCH(bool, blocks);
-        ScopedServices services;
+        ServiceDoubles services;
         services.time.setTimeZone(QTimeZone(zone));
         services.time.setNow(now);
         if (stored.isValid())
-            services.defaults.insert(lastPromptKey, stored);
-        ReviewRequestManager manager;
+            services.defaults.insert(StoredKeys::reviewLastPromptDate.key, stored);
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
         const QVariantMap before = services.defaults.values();
 
         manager.promptAfterOnboardingIfNeeded();
@@ -483,8 +485,9 @@ private slots:
             QCOMPARE(services.defaults.values(), before);
         } else {
             QCOMPARE(services.ratingPrompt.requests.size(), 1);
-            QCOMPARE(storedDate(services, lastPromptKey), now);
-            QCOMPARE(services.defaults.object(onboardingKey), QVariant(true));
+            QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), now);
+            QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterOnboarding.key),
+                QVariant(true));
         }
     }
 
@@ -505,18 +508,19 @@ private slots:
     {
         QFETCH(Trigger, first);
         QFETCH(Trigger, second);
-        ScopedServices services;
+        ServiceDoubles services;
         prepareAll(services);
-        ReviewRequestManager manager;
+        ReviewRequestManager manager(
+            services.defaults, services.time, services.scenes, services.ratingPrompt);
 
         fire(manager, first);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        const QDateTime firstRequest = storedDate(services, lastPromptKey);
+        const QDateTime firstRequest = storedDate(services, StoredKeys::reviewLastPromptDate.key);
         services.time.setNow(services.time.now().addSecs(5 * 3600));
         fire(manager, second);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QVERIFY(!services.defaults.object(flagKey(second)).isValid());
-        QCOMPARE(storedDate(services, lastPromptKey), firstRequest);
+        QCOMPARE(storedDate(services, StoredKeys::reviewLastPromptDate.key), firstRequest);
 
         services.time.setNow(services.time.now().addDays(1));
         fire(manager, second);

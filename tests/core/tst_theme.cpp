@@ -4,13 +4,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextStream>
 
 #include <algorithm>
-#include <array>
-#include <latch>
-#include <thread>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -67,67 +64,55 @@ private slots:
         QCOMPARE(&Theme::allThemes(), &themes);
     }
 
-    void concurrentFirstReadsSeeOneList()
-    {
-        // In a process of its own: in this one the catalogue is built already, so threads here
-        // would only read it.
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), { u"--race-first-reads"_s });
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
-    }
-
-    void catalogue_data()
+    // Per theme, what showing it needs: a name and a line under it, a deck to open, and an emoji
+    // that draws in colour, which for a character whose default is text takes U+FE0F after it.
+    void everyThemeCanBeShown_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("emoji");
-        QTest::addColumn<int>("emojiCodePoints");
-        QTest::addColumn<QString>("description");
-        QTest::addColumn<NamedColor::Value>("color");
-        QTest::addColumn<int>("count");
-        QTest::addRow("1") << 0 << u"Flirty Starters"_s << u"\U0001F609"_s << 1
-                           << u"Cheeky ice\u2011breakers with a spark."_s << NamedColor::Pink << 25;
-        QTest::addRow("2") << 1 << u"Date Night"_s << u"\u2764\uFE0F"_s << 2
-                           << u"Romantic prompts for sweet moments."_s << NamedColor::Red << 25;
-        QTest::addRow("3") << 2 << u"Texting & DMs"_s << u"\U0001F4F1"_s << 1
-                           << u"Crush texts, emojis, and late\u2011night chats."_s
-                           << NamedColor::Teal << 25;
-        QTest::addRow("4") << 3 << u"Party & Public"_s << u"\U0001F389"_s << 1
-                           << u"Dance floors, city nights, bold (PG) moves."_s << NamedColor::Orange
-                           << 25;
-        QTest::addRow("5") << 4 << u"First Kisses & Firsts"_s << u"\U0001F48B"_s << 1
-                           << u"First dates, first hugs, first kisses."_s << NamedColor::Purple
-                           << 22;
-        QTest::addRow("6") << 5 << u"Together Time"_s << u"\U0001F49E"_s << 1
-                           << u"Cozy, wholesome moments for two."_s << NamedColor::Mint << 22;
-        QTest::addRow("7") << 6 << u"Confessions"_s << u"\U0001F64A"_s << 1
-                           << u"Secrets, close calls, and honest moments."_s << NamedColor::Red
-                           << 25;
-        QTest::addRow("8") << 7 << u"Travel Crushes"_s << u"\u2708\uFE0F"_s << 2
-                           << u"Trips, adventures, and unforgettable memories."_s
-                           << NamedColor::Blue << 25;
+        const QList<Theme> &themes = Theme::allThemes();
+        for (int i = 0; i < themes.size(); ++i)
+            QTest::addRow("%s", qPrintable(themes.at(i).name())) << i;
     }
 
-    void catalogue()
+    void everyThemeCanBeShown()
     {
         QFETCH(int, index);
-        QFETCH(QString, name);
-        QFETCH(QString, emoji);
-        QFETCH(int, emojiCodePoints);
-        QFETCH(QString, description);
-        QFETCH(NamedColor::Value, color);
-        QFETCH(int, count);
-        QCOMPARE(Theme::allThemes().size(), 8);
         const Theme &theme = Theme::allThemes().at(index);
-        QCOMPARE(theme.name(), name);
-        QCOMPARE(theme.emoji(), emoji);
-        QCOMPARE(theme.emoji().toUcs4().size(), emojiCodePoints);
-        QCOMPARE(theme.description(), description);
-        QCOMPARE(theme.color(), color);
-        QCOMPARE(theme.questionCount(), count);
-        QCOMPARE(int(theme.questions().size()), count);
+        QVERIFY(!theme.name().trimmed().isEmpty());
+        QVERIFY(!theme.description().trimmed().isEmpty());
+        QVERIFY(theme.questionCount() > 0);
+        QCOMPARE(int(theme.questions().size()), theme.questionCount());
+
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, theme.emoji());
+        int clusters = 0;
+        while (graphemes.toNextBoundary() != -1)
+            ++clusters;
+        QCOMPARE(clusters, 1);
+        const QList<uint> codePoints = theme.emoji().toUcs4();
+        // Below the emoji blocks of the supplementary planes, the default presentation is text.
+        if (codePoints.first() < 0x1F000)
+            QVERIFY2(codePoints.size() == 2 && codePoints.at(1) == 0xFE0F,
+                qPrintable(u"U+%1 without U+FE0F"_s.arg(codePoints.first(), 4, 16, QChar(u'0'))));
+    }
+
+    // The list is told apart at a glance: no two themes share a name, an emoji or a line, and
+    // neighbouring cards never share a colour.
+    void themesAreToldApart()
+    {
+        const QList<Theme> &themes = Theme::allThemes();
+        QCOMPARE(themes.size(), 8);
+        QSet<QString> names, emoji, descriptions;
+        for (qsizetype i = 0; i < themes.size(); ++i) {
+            const Theme &theme = themes.at(i);
+            names.insert(theme.name());
+            emoji.insert(theme.emoji());
+            descriptions.insert(theme.description());
+            if (i > 0)
+                QVERIFY2(theme.color() != themes.at(i - 1).color(), qPrintable(theme.name()));
+        }
+        QCOMPARE(names.size(), themes.size());
+        QCOMPARE(emoji.size(), themes.size());
+        QCOMPARE(descriptions.size(), themes.size());
     }
 
     void statementCount() { QCOMPARE(allStatements().size(), 194); }
@@ -191,23 +176,32 @@ private slots:
         QCOMPARE(allStatements().count(text), 1);
     }
 
-    void typographicCharacterCounts_data()
+    // Quotation marks open with U+2018 after a space and close with U+2019 before a space or the
+    // end; any other U+2019 is an apostrophe between letters. A hyphen is the non-breaking U+2011
+    // between letters, so a card never breaks a line inside a word.
+    void typography()
     {
-        QTest::addColumn<QChar>("character");
-        QTest::addColumn<int>("statements");
-        QTest::addRow("right single quotation mark") << QChar(0x2019) << 16;
-        QTest::addRow("left single quotation mark") << QChar(0x2018) << 6;
-        QTest::addRow("non-breaking hyphen") << QChar(0x2011) << 10;
-    }
-
-    void typographicCharacterCounts()
-    {
-        QFETCH(QChar, character);
-        QFETCH(int, statements);
-        const QStringList all = allStatements();
-        QCOMPARE(std::count_if(all.begin(), all.end(),
-                     [&](const QString &s) { return s.contains(character); }),
-            statements);
+        for (const QString &text : allStatements()) {
+            const QByteArray what = text.toUtf8();
+            QVERIFY2(!text.contains(u'-'), what);
+            bool open = false;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                const bool letterBefore = i > 0 && text.at(i - 1).isLetter();
+                const bool letterAfter = i + 1 < text.size() && text.at(i + 1).isLetter();
+                const bool spaceOrEndAfter = i + 1 == text.size() || text.at(i + 1).isSpace();
+                if (c == QChar(0x2011)) {
+                    QVERIFY2(letterBefore && letterAfter, what);
+                } else if (c == QChar(0x2018)) {
+                    QVERIFY2(!open && i > 0 && text.at(i - 1).isSpace(), what);
+                    open = true;
+                } else if (c == QChar(0x2019) && !(letterBefore && letterAfter)) {
+                    QVERIFY2(open && spaceOrEndAfter, what);
+                    open = false;
+                }
+            }
+            QVERIFY2(!open, what);
+        }
     }
 
     void everyStatementIsWellFormed()
@@ -265,40 +259,9 @@ private slots:
     }
 };
 
-// Threads let go at once into the first read of a catalogue nothing has built yet: all must get
-// the one list of eight. Says what it saw on stderr and returns non-zero otherwise.
-int raceFirstReads()
-{
-    QTextStream err(stderr);
-    if (Theme::catalogueBuilt()) {
-        err << "the catalogue was built before the threads started\n";
-        return 1;
-    }
-    constexpr int count = 8;
-    std::latch start(count);
-    std::array<const QList<Theme> *, count> seen {};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i) {
-        threads.emplace_back([&start, &seen, i] {
-            start.arrive_and_wait();
-            seen[size_t(i)] = &Theme::allThemes();
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    const QSet<const QList<Theme> *> lists(seen.cbegin(), seen.cend());
-    if (lists.size() != 1 || seen[0]->size() != 8) {
-        err << lists.size() << " lists seen, the first of " << seen[0]->size() << " themes\n";
-        return 1;
-    }
-    return 0;
-}
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 2 && QByteArrayView(argv[1]) == "--race-first-reads")
-        return raceFirstReads();
     if (argc == 2 && QByteArrayView(argv[1]) == "--print-ids") {
         QTextStream out(stdout);
         for (const Theme &theme : Theme::allThemes())

@@ -1,4 +1,5 @@
 #include "FavoritesManager.h"
+#include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "StoredKeys.h"
 #include "Theme.h"
@@ -29,11 +30,12 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, completed);
-        ScopedServices services;
+        ServiceDoubles services;
         if (stored.isValid())
-            services.defaults.insert(StoredKeys::hasCompletedOnboarding, stored);
-        services.defaults.insert(StoredKeys::favoriteQuestions, QVariantList { u"x"_s });
-        TovarinApp app;
+            services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, stored);
+        services.defaults.insert(StoredKeys::favoriteQuestions.key, QVariantList { u"x"_s });
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
         QCOMPARE(app.hasCompletedOnboarding(), completed);
         QCOMPARE(app.property("hasCompletedOnboarding").toBool(), completed);
         // The favourites store exists, loaded, in both states.
@@ -46,23 +48,74 @@ private slots:
 
     void flagOnlyMovesForward()
     {
-        ScopedServices services;
-        TovarinApp app;
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> made = services.makeApp();
+        TovarinApp &app = *made;
         FavoritesManager *favorites = app.favoritesManager();
         QSignalSpy spy(&app, &TovarinApp::hasCompletedOnboardingChanged);
         QVERIFY(app.setProperty("hasCompletedOnboarding", false));
         QCOMPARE(spy.size(), 0);
+        QCOMPARE(services.defaults.writeCount(), 0);
         QVERIFY(app.setProperty("hasCompletedOnboarding", true));
         QCOMPARE(spy.size(), 1);
         QVERIFY(app.hasCompletedOnboarding());
+        // The flag and its stored key are one: later launches open where this one went.
+        QCOMPARE(services.defaults.object(StoredKeys::hasCompletedOnboarding.key), QVariant(true));
+        QCOMPARE(services.defaults.writeCount(), 1);
         app.setHasCompletedOnboarding(true);
         app.setHasCompletedOnboarding(false);
         QCOMPARE(spy.size(), 1);
         QVERIFY(app.hasCompletedOnboarding());
+        QCOMPARE(services.defaults.writeCount(), 1);
         // The same favourites store serves the home screen that follows.
         QCOMPARE(app.favoritesManager(), favorites);
-        // The app entry leaves storing the flag to the introduction.
+        // Completing is no use of the review scheduler: nothing else is stored.
+        QCOMPARE(services.defaults.values().size(), 1);
+    }
+
+    // A launch that finds the introduction done never writes the flag again.
+    void completedLaunchWritesNothing()
+    {
+        ServiceDoubles services;
+        services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, true);
+        const std::unique_ptr<TovarinApp> app = services.makeApp();
+        QSignalSpy spy(app.get(), &TovarinApp::hasCompletedOnboardingChanged);
+        app->setHasCompletedOnboarding(true);
+        QCOMPARE(spy.size(), 0);
         QCOMPARE(services.defaults.writeCount(), 0);
+    }
+
+    // The scheduler is made by its first use, once: its install date is that moment, and the
+    // same scheduler serves every later report.
+    void reviewSchedulerIsMadeByItsFirstUse()
+    {
+        ServiceDoubles services;
+        const std::unique_ptr<TovarinApp> app = services.makeApp();
+        services.time.advance(std::chrono::hours(5));
+        QCOMPARE(services.defaults.writeCount(), 0);
+        const QDateTime firstUse = services.time.now();
+        ReviewRequestManager &scheduler = app->reviewRequestManager();
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+            UserDefaults::normalizedDate(firstUse));
+        services.time.advance(std::chrono::hours(1));
+        QCOMPARE(&app->reviewRequestManager(), &scheduler);
+        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+            UserDefaults::normalizedDate(firstUse));
+    }
+
+    // The theme list's two calls reach the game's haptics and its review scheduler.
+    void themeListActions()
+    {
+        ServiceDoubles services;
+        services.defaults.insert(
+            StoredKeys::reviewInstallDate.key, services.time.now().addDays(-2).toUTC());
+        const std::unique_ptr<TovarinApp> app = services.makeApp();
+        app->softImpact();
+        QCOMPARE(services.impactSink.impacts, QList { ImpactStyle::Soft });
+        app->themeListAppeared();
+        QCOMPARE(services.ratingPrompt.requests.size(), 1);
+        QCOMPARE(
+            services.defaults.object(StoredKeys::reviewPromptedOnSecondDay.key), QVariant(true));
     }
 };
 

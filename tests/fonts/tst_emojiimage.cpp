@@ -2,7 +2,6 @@
 // emoji as images, and the bundled emoji face that texts fall back to.
 #include "Fonts.h"
 #include "Game.h"
-#include "MemoryUserDefaults.h"
 #include "PreparedEmoji.h"
 #include "Theme.h"
 
@@ -56,12 +55,10 @@ class tst_EmojiImage : public QObject
 {
     Q_OBJECT
 
-    // The screens' style reads the player's settings through Game.
-    MemoryUserDefaults m_store;
-    TovarinApp m_app { m_store };
+    // The screens' style reads the player's settings through Game; no screen here needs the game.
     RatingSheetPrompt m_ratingSheet;
     AccessibilitySettings m_accessibility;
-    Game m_game { &m_app, &m_ratingSheet, &m_accessibility };
+    Game m_game { nullptr, &m_ratingSheet, &m_accessibility };
 
 private slots:
     void initTestCase()

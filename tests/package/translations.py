@@ -4,12 +4,13 @@
 Usage: translations.py <source dir> <lupdate> <tovarin executable> <list of the sources scanned>
 """
 import os
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
-import threading
 
 source, lupdate, app, scanned = sys.argv[1:5]
 languages = {"de": "Ich hab noch nie", "fr": "Je n’ai jamais", "es": "Yo nunca"}
@@ -39,23 +40,63 @@ with tempfile.TemporaryDirectory() as work:
             failures.append(f"{lang}: the scan found {count} texts, the catalogue holds {committed}")
 
 # 2. The game in each language: its window title is the translated name.
+def x_server():
+    """An Xvfb of our own on a display it picks itself; returns (process, display)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "600x1000x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        # The display's number once the server takes connections; nothing if it fails to start.
+        ready, _, _ = select.select([numbers], [], [], 60)
+        number = numbers.readline().strip() if ready else ""
+    if not number:
+        server.kill()
+        server.wait()
+        return None, None
+    return server, f":{number}"
+
+
 def title_in(lang):
+    """The game's window title with the system's language set to lang, or what went wrong."""
     config = tempfile.mkdtemp()
-    os.makedirs(os.path.join(config, "run"), mode=0o700)
-    env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=os.path.join(config, "run"),
+    runtime = os.path.join(config, "run")
+    os.makedirs(runtime, mode=0o700)
+    server, display = x_server()
+    if not server:
+        shutil.rmtree(config, ignore_errors=True)
+        return "Xvfb did not start"
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
                LANG=f"{lang}_{lang.upper()}.UTF-8", LANGUAGE=lang, LC_ALL="")
     env.pop("QT_QPA_PLATFORM", None)
-    # The window can be found before its title is set: wait (bounded) for a title too.
-    script = ("set -e; \"$0\" >/dev/null 2>&1 & pid=$!; "
-              "w=$(timeout 120 xdotool search --sync --class tovarin | head -1); "
-              "for _ in $(seq 1200); do n=$(xdotool getwindowname \"$w\"); "
-              "[ -n \"$n\" ] && break; read -r -t 0.1 <> <(:) || true; done; "
-              "echo \"$n\"; kill -TERM $pid; wait $pid")
+    game = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def xdotool(*args):
+        return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                              timeout=60).stdout.strip()
+
     try:
-        out = subprocess.run(["xvfb-run", "-a", "bash", "-c", script, app], env=env,
-                             capture_output=True, text=True, timeout=300)
-        return out.stdout.strip().splitlines()[-1] if out.stdout.strip() else out.stderr[-500:]
+        # The window can be found before its title is set: wait (bounded) for a title too.
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if game.poll() is not None:
+                return f"the game ended with status {game.returncode} before showing a window"
+            windows = xdotool("search", "--onlyvisible", "--pid", str(game.pid)).split()
+            title = xdotool("getwindowname", windows[0]) if windows else ""
+            if title:
+                return title
+            time.sleep(0.1)
+        return "no titled window within 120 s"
     finally:
+        game.terminate()
+        try:
+            game.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
+        server.terminate()
+        server.wait()
         shutil.rmtree(config, ignore_errors=True)
 
 for lang, expected in languages.items():

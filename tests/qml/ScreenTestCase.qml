@@ -15,7 +15,7 @@ TestCase {
         NavigationStack {
             focus: true
             initial: "qrc:/Tovarin/ThemesView.qml"
-            initialProperties: ({ favoritesManager: TestServices.makeApp().favoritesManager })
+            initialProperties: ({ app: TestServices.makeApp() })
         }
     }
 

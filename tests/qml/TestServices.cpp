@@ -61,7 +61,7 @@ void TestServices::dropMade()
 
 void TestServices::reset()
 {
-    // The apps first: their favourites hold on to the store being replaced.
+    // The apps first: they hold on to the doubles being replaced.
     dropMade();
     m_services.reset();
     m_services.emplace();
@@ -157,7 +157,8 @@ QVariant TestServices::stored(const QString &key) const
 
 TovarinApp *TestServices::makeApp()
 {
-    auto *app = new TovarinApp(m_services->defaults, this);
+    TovarinApp *app = m_services->makeApp().release();
+    app->setParent(this);
     QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
     m_made.append(app);
     return app;

@@ -61,7 +61,7 @@ public:
     Q_INVOKABLE void setStored(const QString &key, const QVariant &value);
     [[nodiscard]] Q_INVOKABLE QVariant stored(const QString &key) const;
 
-    // Launch state on the current store; gone at the next reset.
+    // The game on the current doubles; gone at the next reset.
     Q_INVOKABLE TovarinApp *makeApp();
     // A sheet of its own, so a test never sees another test's; gone at the next reset.
     Q_INVOKABLE RatingSheetPrompt *makeRatingSheet();
@@ -76,7 +76,7 @@ public:
 private:
     void dropMade();
 
-    std::optional<ScopedServices> m_services;
+    std::optional<ServiceDoubles> m_services;
     std::unique_ptr<QTranslator> m_translator;
     QList<QPointer<QObject>> m_made;
 };

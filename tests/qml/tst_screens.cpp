@@ -1,7 +1,7 @@
 #include "Fonts.h"
 #include "Game.h"
-#include "MemoryUserDefaults.h"
 #include "RatingSheetPrompt.h"
+#include "ServiceDoubles.h"
 #include "TestServices.h"
 #include "TovarinApp.h"
 
@@ -25,8 +25,8 @@ public slots:
         Fonts::load();
         m_services = std::make_unique<TestServices>();
         TestServices::setInstance(m_services.get());
-        // Game's own launch state is not what the tests look at: they make fresh ones.
-        m_app = std::make_unique<TovarinApp>(m_appStore);
+        // Game's own app is not what the tests look at: they make fresh ones on TestServices.
+        m_app = m_appServices.makeApp();
         m_ratingSheet = std::make_unique<RatingSheetPrompt>();
         m_game = std::make_unique<Game>(m_app.get(), m_ratingSheet.get(), &m_accessibility);
         TestServices::setAccessibility(&m_accessibility);
@@ -50,7 +50,7 @@ public slots:
     }
 
 private:
-    MemoryUserDefaults m_appStore;
+    ServiceDoubles m_appServices;
     AccessibilitySettings m_accessibility;
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<TovarinApp> m_app;

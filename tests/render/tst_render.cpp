@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
+#include "StoredKeys.h"
 #include "TovarinApp.h"
 
 #include <QDir>
@@ -112,12 +113,12 @@ void collectShadows(QQuickItem *item, QList<QQuickItem *> &found)
 QImage render(const QString &screen)
 {
     Fonts::load();
-    ScopedServices services;
-    services.defaults.insert(QStringLiteral("hasCompletedOnboarding"), screen != u"introduction");
-    TovarinApp app(services.defaults);
+    ServiceDoubles services;
+    services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, screen != u"introduction");
+    const std::unique_ptr<TovarinApp> app = services.makeApp();
     RatingSheetPrompt ratingSheet;
     AccessibilitySettings accessibility;
-    Game game(&app, &ratingSheet, &accessibility);
+    Game game(app.get(), &ratingSheet, &accessibility);
     Game::setInstance(&game);
     const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
 

@@ -5,15 +5,8 @@
 
 #include <QString>
 
-// The review scheduler's stored keys and its three triggers, as the tests name them.
+// The review scheduler's three triggers, as the tests name them, with the flag each one sets.
 namespace ReviewTriggers {
-
-inline const QString &installKey = StoredKeys::reviewInstallDate;
-inline const QString &countKey = StoredKeys::reviewQuestionCount;
-inline const QString &onboardingKey = StoredKeys::reviewPromptedAfterOnboarding;
-inline const QString &tenMovesKey = StoredKeys::reviewPromptedAfterTenQuestions;
-inline const QString &secondDayKey = StoredKeys::reviewPromptedOnSecondDay;
-inline const QString &lastPromptKey = StoredKeys::reviewLastPromptDate;
 
 enum class Trigger { Onboarding, TenMoves, SecondDay };
 
@@ -34,11 +27,11 @@ inline QString flagKey(Trigger trigger)
 {
     switch (trigger) {
     case Trigger::Onboarding:
-        return onboardingKey;
+        return StoredKeys::reviewPromptedAfterOnboarding.key;
     case Trigger::TenMoves:
-        return tenMovesKey;
+        return StoredKeys::reviewPromptedAfterTenQuestions.key;
     case Trigger::SecondDay:
-        return secondDayKey;
+        return StoredKeys::reviewPromptedOnSecondDay.key;
     }
     return {};
 }

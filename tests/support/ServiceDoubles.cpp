@@ -1,5 +1,7 @@
 #include "ServiceDoubles.h"
 
+#include "ReviewRequestManager.h"
+
 ManualTime::ManualTime(QDateTime start, QTimeZone zone)
     : m_now(std::move(start))
     , m_zone(std::move(zone))
@@ -39,23 +41,18 @@ quint64 ScriptedRandom::bounded(quint64 bound)
     return value < bound ? value : bound - 1;
 }
 
-ScopedServices::ScopedServices()
+ServiceDoubles::ServiceDoubles()
 {
     scenes.setSingle(Scene::ForegroundActive);
-    Services::setDefaults(&defaults);
-    Services::setImpactSink(&impactSink);
-    Services::setClock(&time);
-    Services::setMainQueue(&time);
-    Services::setScenes(&scenes);
-    Services::setRatingPrompt(&ratingPrompt);
 }
 
-ScopedServices::~ScopedServices()
+std::unique_ptr<TovarinApp> ServiceDoubles::makeApp()
 {
-    Services::setDefaults(nullptr);
-    Services::setImpactSink(nullptr);
-    Services::setClock(nullptr);
-    Services::setMainQueue(nullptr);
-    Services::setScenes(nullptr);
-    Services::setRatingPrompt(nullptr);
+    return std::make_unique<TovarinApp>(
+        defaults, impactSink, time, time, scenes, ratingPrompt, random);
+}
+
+std::unique_ptr<ReviewRequestManager> ServiceDoubles::makeReviewRequestManager()
+{
+    return std::make_unique<ReviewRequestManager>(defaults, time, scenes, ratingPrompt);
 }

@@ -6,13 +6,16 @@
 #include "MemoryUserDefaults.h"
 #include "RandomSource.h"
 #include "Scenes.h"
-#include "Services.h"
+#include "TovarinApp.h"
 
 #include <QList>
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
+
+class ReviewRequestManager;
 
 class RecordingImpactSink final : public ImpactSink
 {
@@ -71,17 +74,21 @@ public:
     QList<quint64> bounds;
 };
 
-// Fresh doubles of every service for the length of one test. The window is foreground-active.
-struct ScopedServices
+// Fresh doubles of every platform service, and the game built on them as the app entry builds it
+// on the real ones. The window is foreground-active; the random source is the system's.
+struct ServiceDoubles
 {
-    ScopedServices();
-    ~ScopedServices();
-    ScopedServices(const ScopedServices &) = delete;
-    ScopedServices &operator=(const ScopedServices &) = delete;
+    ServiceDoubles();
+    ServiceDoubles(const ServiceDoubles &) = delete;
+    ServiceDoubles &operator=(const ServiceDoubles &) = delete;
+
+    [[nodiscard]] std::unique_ptr<TovarinApp> makeApp();
+    [[nodiscard]] std::unique_ptr<ReviewRequestManager> makeReviewRequestManager();
 
     MemoryUserDefaults defaults;
     RecordingImpactSink impactSink;
     ManualTime time;
     FakeScenes scenes;
     RecordingRatingPrompt ratingPrompt;
+    SystemRandomSource random;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+class AccessibilitySettings;
+class ImpactSink;
+class RatingPrompt;
+class RatingSheetPrompt;
+class SceneProvider;
+class UserDefaults;
+
+// The services of the platform the game runs on, made together by the one implementation the
+// build chooses (linux/ for a Linux desktop or phone; android/ and ios/ would sit beside it). The
+// app entry builds the game on them; tests build the same game on their doubles instead.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Before the application object exists: what the window system must be told first.
+    static void beforeApplication();
+    // Once the application object and its name exist. The player's text size and motion
+    // preference are asked for at once and followed into `accessibility` from then on.
+    [[nodiscard]] static std::unique_ptr<Platform> create(AccessibilitySettings &accessibility);
+
+    [[nodiscard]] virtual UserDefaults &defaults() = 0;
+    [[nodiscard]] virtual ImpactSink &impactSink() = 0;
+    [[nodiscard]] virtual SceneProvider &scenes() = 0;
+    [[nodiscard]] virtual RatingPrompt &ratingPrompt() = 0;
+    // The rating sheet the screens draw, on a platform whose prompt is that sheet; else null.
+    [[nodiscard]] virtual RatingSheetPrompt *ratingSheet() = 0;
+
+    // Waits, briefly, for the player's settings asked for at creation, so that the first frame is
+    // drawn at their text size.
+    virtual void awaitDesktopSettings() = 0;
+};

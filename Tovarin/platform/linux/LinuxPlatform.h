@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DesktopSettings.h"
+#include "FeedbackImpactSink.h"
+#include "Platform.h"
+#include "PlistUserDefaults.h"
+#include "RatingSheetPrompt.h"
+#include "TerminationSignals.h"
+#include "WindowScenes.h"
+
+#include <QObject>
+
+#include <memory>
+
+// A Linux desktop or phone: the settings in a plist file under the XDG config folder, haptics
+// through feedbackd, the player's settings from the desktop portal (both on the session bus), the
+// rating sheet drawn by the app and opening the software centre, SIGINT and SIGTERM as a quit.
+class LinuxPlatform final : public Platform
+{
+public:
+    // The settings' question already asked, so that it is answered while the rest starts.
+    explicit LinuxPlatform(std::unique_ptr<DesktopSettings> desktopSettings);
+    ~LinuxPlatform() override;
+    LinuxPlatform(const LinuxPlatform &) = delete;
+    LinuxPlatform &operator=(const LinuxPlatform &) = delete;
+
+    [[nodiscard]] UserDefaults &defaults() override { return m_defaults; }
+    [[nodiscard]] ImpactSink &impactSink() override { return m_impactSink; }
+    [[nodiscard]] SceneProvider &scenes() override { return m_scenes; }
+    [[nodiscard]] RatingPrompt &ratingPrompt() override { return m_ratingSheet; }
+    [[nodiscard]] RatingSheetPrompt *ratingSheet() override { return &m_ratingSheet; }
+    void awaitDesktopSettings() override;
+
+private:
+    std::unique_ptr<DesktopSettings> m_desktopSettings;
+    PlistUserDefaults m_defaults;
+    FeedbackImpactSink m_impactSink;
+    WindowScenes m_scenes;
+    RatingSheetPrompt m_ratingSheet;
+    TerminationSignals m_terminationSignals;
+    // Last, so its connections end before anything they reach.
+    QObject m_connections;
+};
