@@ -18,7 +18,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import (HEIGHT, PRIMARY_BUTTON_EDGE, TIMEOUT, WHITE, Failure, card_centre,  # noqa: E402
+from harness import (HEIGHT, PRIMARY_BUTTON_EDGE, TIMEOUT, WHITE, Failure,  # noqa: E402
                      near, on_deck, on_intro_page, on_theme_list, seed_store, wait_for)
 
 PORTAL = ["org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
@@ -143,7 +143,8 @@ def scenario_reduced_motion(s):
 
     app, _ = launch(s, bus, "still", seed_store(s, harness.quiet_values()))
     app.settle(on_theme_list, "the theme list")
-    app.click(card_centre(0))
+    # By keys, so the keyboard's ring is round the card from the start, as it is after Right.
+    app.key("Return")
     rest = app.settle(on_deck, "the first deck, at rest")
 
     # Every frame from the press until the next statement has been on screen a while.

@@ -43,8 +43,10 @@ with tempfile.TemporaryDirectory() as work:
 def x_server():
     """An Xvfb of our own on a display it picks itself; returns (process, display)."""
     read_end, write_end = os.pipe()
+    # Without -noreset the server resets whenever its last client leaves, turning away a client
+    # that connects just then: the game starting while a search of xdotool's ends.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "600x1000x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
