@@ -179,17 +179,27 @@ private slots:
         desktop.awaitFirstAnswer();
         QCOMPARE(settings.textScale(), 1.0);
 
+        // Said again until heard: Qt's bus connection learns that the portal's name has a new
+        // owner (the earlier rows' portals came and went) only as the bus tells it, and until then
+        // drops the new owner's signals. A portal restarting in a session is the same case.
+        const auto changeUntilHeard
+            = [portal](const QString &key, const QVariant &value, QSignalSpy &spy) {
+                  return QTest::qWaitFor(
+                      [&] {
+                          portal->emitChange(key, value);
+                          return spy.wait(250);
+                      },
+                      bound);
+              };
+
         QSignalSpy scaleChanged(&settings, &AccessibilitySettings::textScaleChanged);
-        portal->emitChange(u"text-scaling-factor"_s, 1.25);
-        QVERIFY(scaleChanged.wait(bound));
+        QVERIFY(changeUntilHeard(u"text-scaling-factor"_s, 1.25, scaleChanged));
         QCOMPARE(settings.textScale(), 1.25);
 
         QSignalSpy animationsChanged(&settings, &AccessibilitySettings::animationsEnabledChanged);
-        portal->emitChange(u"enable-animations"_s, false);
-        QVERIFY(animationsChanged.wait(bound));
+        QVERIFY(changeUntilHeard(u"enable-animations"_s, false, animationsChanged));
         QVERIFY(!settings.animationsEnabled());
-        portal->emitChange(u"enable-animations"_s, true);
-        QVERIFY(animationsChanged.wait(bound));
+        QVERIFY(changeUntilHeard(u"enable-animations"_s, true, animationsChanged));
         QVERIFY(settings.animationsEnabled());
     }
 
