@@ -2,7 +2,7 @@
 // scale for the app's resources: the introduction's sample cards' glows (the theme list has none).
 // Any other shadow, or these at another ratio, is painted when it is first shown.
 //
-// Usage: prepare_shadows <output folder> <Style.qml>
+// Usage: prepare_shadows <output folder> <look.json>
 #include "OnboardingViewModel.h"
 #include "Prepared.h"
 #include "ShadowImage.h"
@@ -12,48 +12,48 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
-
-namespace {
-
-// As OnboardingPageView and StatementCard draw a sample card's glow: its first colour at this
-// opacity, blurred this much.
-constexpr float sampleGlowOpacity = 0.35f;
-constexpr double cardGlowBlur = 20;
-
-} // namespace
+#include <optional>
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: prepare_shadows <output folder> <Style.qml>\n");
+        std::fprintf(stderr, "usage: prepare_shadows <output folder> <look.json>\n");
         return 2;
     }
-    QFile styleFile(args.at(2));
-    if (!styleFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(styleFile.fileName()));
+    QFile lookFile(args.at(2));
+    if (!lookFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(lookFile.fileName()));
         return 1;
     }
-    // The palette and the sample cards' radius, as the screens' style sets them.
-    const QString style = QString::fromUtf8(styleFile.readAll());
-    QHash<QString, QColor> palette;
-    static const QRegularExpression colour(
-        QStringLiteral(R"re(readonly property color (\w+): "(#[0-9a-fA-F]{6})")re"));
-    for (const QRegularExpressionMatch &match : colour.globalMatch(style))
-        palette.insert(match.captured(1), QColor(match.captured(2)));
-    static const QRegularExpression radiusLine(
-        QStringLiteral(R"re(readonly property real sampleCardRadius: ([0-9.]+))re"));
-    const QRegularExpressionMatch radius = radiusLine.match(style);
-    if (!radius.hasMatch()) {
-        std::fprintf(stderr, "no sampleCardRadius in %s\n", qPrintable(styleFile.fileName()));
+    // The palette, the sample cards' radius and their glow, as the screens draw them.
+    QJsonParseError error;
+    const QJsonObject values = QJsonDocument::fromJson(lookFile.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError) {
+        std::fprintf(
+            stderr, "%s: %s\n", qPrintable(lookFile.fileName()), qPrintable(error.errorString()));
         return 1;
     }
+    const QJsonObject palette = values.value(QLatin1String("colours")).toObject();
+    const QJsonObject figures = values.value(QLatin1String("figures")).toObject();
+    const auto figure = [&](const char *name) {
+        const QJsonValue value = figures.value(QLatin1String(name));
+        if (!value.isDouble())
+            std::fprintf(stderr, "no figure %s in %s\n", name, qPrintable(lookFile.fileName()));
+        return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
+    };
+    const std::optional<double> radius = figure("sampleCardRadius");
+    const std::optional<double> blur = figure("cardGlowBlur");
+    const std::optional<double> opacity = figure("sampleGlowOpacity");
+    if (!radius || !blur || !opacity)
+        return 1;
 
     QList<ShadowImage::Look> looks;
     const QMetaEnum named = QMetaEnum::fromType<NamedColor::Value>();
@@ -62,14 +62,16 @@ int main(int argc, char *argv[])
         if (!page.gradient.isEmpty()) {
             const QString name
                 = QString::fromLatin1(named.valueToKey(page.gradient.first())).toLower();
-            if (!palette.contains(name)) {
-                std::fprintf(stderr, "no colour %s in the style\n", qPrintable(name));
+            glow = QColor::fromString(palette.value(name).toString());
+            if (!glow.isValid()) {
+                std::fprintf(stderr, "no colour %s in %s\n", qPrintable(name),
+                    qPrintable(lookFile.fileName()));
                 return 1;
             }
-            glow = palette.value(name);
         }
-        glow.setAlphaF(sampleGlowOpacity);
-        const ShadowImage::Look look { radius.captured(1).toDouble(), cardGlowBlur, glow };
+        // As QML's Qt.rgba takes it: a float.
+        glow.setAlphaF(float(*opacity));
+        const ShadowImage::Look look { *radius, *blur, glow };
         if (!looks.contains(look))
             looks.append(look);
     }

@@ -118,8 +118,9 @@ Item {
                 gradientColors: card.colours
                 // The first colour glows, or white when there is none.
                 glowColor: card.colours.length > 0
-                           ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b, 0.35)
-                           : Qt.rgba(1, 1, 1, 0.35)
+                           ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b,
+                                     Style.sampleGlowOpacity)
+                           : Qt.rgba(1, 1, 1, Style.sampleGlowOpacity)
                 headerFont: Style.rounded(Style.caption, Font.Bold)
                 headerColor: Qt.rgba(1, 1, 1, 0.85)
                 headerTopPadding: root.cardYields ? 16 : 22

@@ -60,7 +60,7 @@ Item {
         width: card.width + 2 * glow.margin
         height: card.height + 2 * glow.margin
         radius: card.radius
-        blur: 20
+        blur: Style.cardGlowBlur
         color: card.glowColor
         // The card's gradient is opaque.
         hollow: true

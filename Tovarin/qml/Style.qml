@@ -3,8 +3,11 @@ import QtQuick
 import Tovarin
 
 // The look shared by every screen: the phone's text sizes, its dark system colours, and the
-// rounded face bundled with the app.
-QtObject {
+// rounded face bundled with the app. The colours and the cards' figures that the build's shadow
+// painter and the end-to-end tests also need come from Tovarin/look.json, through LookValues: the
+// phone's system colours in dark appearance (pink … gray, named as NamedColor names them), the
+// rating sheet's panel (sheetBackground), the cards' radii and their glow's blur and opacity.
+LookValues {
     id: style
 
     // The player's text size, 1 at the default, as the desktop reports it: every text style and
@@ -26,21 +29,9 @@ QtObject {
         return Math.round(points * style.textScale)
     }
 
-    // The phone's system colours in dark appearance.
-    readonly property color pink: "#ff375f"
-    readonly property color red: "#ff453a"
-    readonly property color teal: "#40c8e0"
-    readonly property color orange: "#ff9f0a"
-    readonly property color purple: "#bf5af2"
-    readonly property color mint: "#66d4cf"
-    readonly property color blue: "#0a84ff"
-    readonly property color gray: "#8e8e93"
-
     // Fills and labels the screens share.
     readonly property color controlFill: Qt.rgba(style.gray.r, style.gray.g, style.gray.b, 0.3)
     readonly property color secondaryLabel: Qt.rgba(1, 1, 1, 0.8)
-    // The rating sheet's panel (the end-to-end tests find the sheet by it).
-    readonly property color sheetBackground: "#2c2c2e"
     // A plain button dims to this while it is held.
     readonly property real pressedOpacity: 0.5
 
@@ -69,9 +60,8 @@ QtObject {
         return 2.2 * style.textScale * (weight >= Font.Medium ? 1 : 0.85)
     }
 
-    // The statement cards: the deck's, and the introduction's smaller samples.
-    readonly property real cardRadius: 28
-    readonly property real sampleCardRadius: 24
+    // The statement cards (their radii, cardRadius for the deck's and sampleCardRadius for the
+    // introduction's smaller samples, are in the look's file).
     readonly property real cardMaximumWidth: 360
     // Extra space between a statement's lines, over the face's own line height of 1.36 em.
     readonly property real statementLineSpacing: 6

@@ -7,6 +7,7 @@ wait is for a condition, bounded by a generous timeout.
 """
 import argparse
 import datetime
+import json
 import os
 import plistlib
 import random
@@ -21,7 +22,6 @@ import time
 import traceback
 
 TITLE = "Never Have I Ever"
-SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
 
 
 def from_build(name):
@@ -32,13 +32,14 @@ def from_build(name):
     return value
 
 
-def style_colour(name):
-    """A colour as Style.qml defines it, as (r, g, b)."""
-    with open(os.path.join(SOURCE_DIR, "Tovarin", "qml", "Style.qml")) as f:
-        match = re.search(rf'readonly property color {name}: "#([0-9a-fA-F]{{6}})"', f.read())
-    if not match:
-        sys.exit(f"Style.qml defines no colour {name}")
-    return tuple(bytes.fromhex(match.group(1)))
+def look_colour(name):
+    """A colour of the look's file, as the screens draw it, as (r, g, b)."""
+    path = from_build("TOVARIN_LOOK_FILE")
+    with open(path) as f:
+        value = json.load(f)["colours"].get(name)
+    if not value:
+        sys.exit(f"{path} has no colour {name}")
+    return tuple(bytes.fromhex(value.removeprefix("#")))
 
 
 WIDTH, HEIGHT = (int(v) for v in from_build("TOVARIN_WINDOW_SIZE").split("x"))
@@ -49,7 +50,7 @@ LEAK_EXIT_CODE = 23
 # Colours the checks look for.
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
-SHEET = style_colour("sheetBackground")
+SHEET = look_colour("sheetBackground")
 CARD_FROST = (15, 15, 15)
 
 # Where things are in the window at its opening size.

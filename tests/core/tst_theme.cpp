@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(descriptions.size(), themes.size());
     }
 
-    void statementCount() { QCOMPARE(allStatements().size(), 194); }
+    // The package's descriptions state this count.
+    void statementCount() { QCOMPARE(allStatements().size(), TOVARIN_STATEMENT_COUNT); }
 
     void samples_data()
     {

@@ -7,7 +7,8 @@ Usage: glyphs.py <source dir> <lupdate> <list of the sources lupdate scans>
 
 The texts come from where the game takes them, not from a second reading of the sources: the
 rules' own catalogue (printed by shown_texts), lupdate's scan of the screens and rules (every
-translatable text), and every translation in i18n/. Each weight of the face is checked against
+translatable text), and every translation in the catalogues of the build's languages (ctest's
+TOVARIN_LANGUAGES, as i18n/languages lists them). Each weight of the face is checked against
 all of them, capitals included (headings are shown upper-cased), the digits of the counters, the
 ellipsis that ends an elided text, and the string literals of the screens' text bindings.
 """
@@ -23,7 +24,7 @@ import xml.etree.ElementTree as ET
 from fontTools.ttLib import TTFont
 
 source, lupdate, scanned, shown_texts, emoji_font, emoji_face, *faces = sys.argv[1:]
-STATEMENTS = 194
+STATEMENTS = int(os.environ["TOVARIN_STATEMENT_COUNT"])
 THEMES = 8
 PAGES = 3
 failures = []
@@ -53,21 +54,21 @@ with tempfile.TemporaryDirectory() as work:
     subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", *scan, "-ts", ts],
                    check=True)
     sources = [m.findtext("source") for m in ET.parse(ts).getroot().iter("message")]
-committed = ET.parse(os.path.join(source, "i18n", "tovarin_de.ts")).getroot()
+catalogues = [os.path.join(source, "i18n", f"tovarin_{lang}.ts")
+              for lang in os.environ["TOVARIN_LANGUAGES"].split(",")]
+committed = ET.parse(catalogues[0]).getroot()
 if len(sources) < len(list(committed.iter("message"))):
     failures.append(f"lupdate found {len(sources)} texts, fewer than the catalogues hold")
 texts += [("translatable text", t) for t in sources]
 
 # 3. Every translation.
 translations = 0
-for name in sorted(os.listdir(os.path.join(source, "i18n"))):
-    if not name.endswith(".ts"):
-        continue
-    for node in ET.parse(os.path.join(source, "i18n", name)).getroot().iter():
+for path in catalogues:
+    for node in ET.parse(path).getroot().iter():
         if node.tag in ("translation", "numerusform") and node.text:
-            texts.append((name, node.text))
+            texts.append((os.path.basename(path), node.text))
             translations += 1
-if translations < 3 * len(sources):
+if translations < len(catalogues) * len(sources):
     failures.append(f"only {translations} translations read for {len(sources)} texts")
 
 # 4. What the screens show from their own string literals: a `text:` binding's quoted parts, a

@@ -2,6 +2,7 @@
 """Every localisable text has an entry in each language, and the game starts in each language.
 
 Usage: translations.py <source dir> <lupdate> <tovarin executable> <list of the sources scanned>
+The languages come from the build (TOVARIN_LANGUAGES, as i18n/languages lists them).
 """
 import os
 import select
@@ -13,18 +14,34 @@ import time
 import xml.etree.ElementTree as ET
 
 source, lupdate, app, scanned = sys.argv[1:5]
-languages = {"de": "Ich hab noch nie", "fr": "Je n’ai jamais", "es": "Yo nunca"}
+languages = os.environ["TOVARIN_LANGUAGES"].split(",")
+NAME = "Never Have I Ever"
 failures = []
+
+
+def catalogue(lang):
+    return os.path.join(source, "i18n", f"tovarin_{lang}.ts")
+
+
+def translated_name(lang):
+    """The game's name as the language's catalogue has it: the window title the game shows."""
+    for context in ET.parse(catalogue(lang)).getroot().iter("context"):
+        if context.findtext("name") == "Tovarin":
+            for message in context.iter("message"):
+                if message.findtext("source") == NAME:
+                    return message.findtext("translation")
+    return None
+
 
 # 1. Scan the sources again into copies of the catalogues: anything new or unfinished shows.
 scan = ["@" + scanned]
 with tempfile.TemporaryDirectory() as work:
     for lang in languages:
         ts = os.path.join(work, f"tovarin_{lang}.ts")
-        shutil.copy(os.path.join(source, "i18n", f"tovarin_{lang}.ts"), ts)
+        shutil.copy(catalogue(lang), ts)
         subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", *scan, "-ts", ts],
                        check=True)
-        committed = sum(1 for _ in ET.parse(os.path.join(source, "i18n", f"tovarin_{lang}.ts")).getroot().iter("message"))
+        committed = sum(1 for _ in ET.parse(catalogue(lang)).getroot().iter("message"))
         count = 0
         for context in ET.parse(ts).getroot().iter("context"):
             name = context.findtext("name")
@@ -101,12 +118,17 @@ def title_in(lang):
         server.wait()
         shutil.rmtree(config, ignore_errors=True)
 
-for lang, expected in languages.items():
+for lang in languages:
+    expected = translated_name(lang)
+    # A name left as the English one could not tell a loaded catalogue from a missing one.
+    if not expected or expected == NAME:
+        failures.append(f"{lang}: the catalogue has no name of the game of its own: {expected!r}")
+        continue
     got = title_in(lang)
     if got != expected:
         failures.append(f"{lang}: window title {got!r}, expected {expected!r}")
 got = title_in("en")
-if got != "Never Have I Ever":
+if got != NAME:
     failures.append(f"en: window title {got!r}")
 
 for failure in failures:

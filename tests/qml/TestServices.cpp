@@ -72,6 +72,11 @@ void TestServices::reset()
     setLanguage(QString());
 }
 
+QStringList TestServices::languages() const
+{
+    return QStringLiteral(TOVARIN_LANGUAGES).split(u',');
+}
+
 bool TestServices::setLanguage(const QString &code)
 {
     if (m_translator) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -28,6 +29,8 @@ class TestServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The game's languages besides English, as the build lists them.
+    Q_PROPERTY(QStringList languages READ languages CONSTANT)
 
 public:
     explicit TestServices(QObject *parent = nullptr);
@@ -46,9 +49,10 @@ public:
     // As the desktop would report them, through the same checks.
     Q_INVOKABLE void setTextScale(double scale);
     Q_INVOKABLE void setAnimationsEnabled(bool enabled);
-    // The game's texts in that language ("de", "fr", "es"), or English for ""; for windows made
+    // The game's texts in that language (one of languages), or English for ""; for windows made
     // after the call. False when there is no catalogue for it.
     Q_INVOKABLE bool setLanguage(const QString &code);
+    [[nodiscard]] QStringList languages() const;
     // The catalogue's longest statement: { theme, index } of it in catalogue order.
     [[nodiscard]] Q_INVOKABLE QVariantMap longestStatement() const;
     Q_INVOKABLE void advance(int ms);

@@ -16,7 +16,7 @@ Item {
             const rows = []
             for (const size of [[360, 640], [390, 844], [1280, 720]]) {
                 for (const scale of [0.8, 1.0, 1.25, 1.5, 2.0]) {
-                    for (const language of ["", "de", "fr", "es"]) {
+                    for (const language of [""].concat(Array.from(TestServices.languages))) {
                         rows.push({
                             tag: size[0] + " × " + size[1] + " at " + scale + " " + (language || "en"),
                             width: size[0], height: size[1], scale: scale, language: language
