@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DesktopSettings.h"
 #include "FeedbackImpactSink.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     if (const auto status = CommandLine::answerWithoutDisplay(argc, argv))
         return *status;
     PlatformStart::beforeApplication();
+    FontConfiguration::makeCurrent();
     QGuiApplication app(argc, argv);
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;

@@ -1,10 +1,19 @@
 // The baseline: one empty dark phone-sized Qt Quick window that quits after its first frame.
+#include "FontConfiguration.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 int main(int argc, char *argv[])
 {
+    // With "--game-fontconfig", fontconfig configured as the game configures it: the same floor
+    // for a game that starts fontconfig its own way.
+    if (std::any_of(argv + 1, argv + argc,
+            [](const char *argument) { return qstrcmp(argument, "--game-fontconfig") == 0; }))
+        FontConfiguration::makeCurrent();
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     // With "--text", one line of text in it: the floor for any screen that shows words.
