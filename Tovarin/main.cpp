@@ -1,4 +1,5 @@
 #include "AccessibilitySettings.h"
+#include "BenchmarkExit.h"
 #include "CommandLine.h"
 #include "DesktopSettings.h"
 #include "FeedbackImpactSink.h"
@@ -88,11 +89,11 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    // For the start-up benchmarks: the first frame shown is the end of the run.
+    // For the start-up benchmarks: the first frame shown, or a set time after it, ends the run.
     if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
         if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
-            QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                Qt::QueuedConnection);
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                &BenchmarkExit::afterFirstFrame, Qt::QueuedConnection);
     }
     const int code = QGuiApplication::exec();
     // The stand-ins above end with this function; nothing may reach them afterwards.

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -23,7 +24,16 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // As the app does: TOVARIN_QUIT_AFTER_FIRST_FRAME above 1 is how many milliseconds after it.
+    const int delay = qEnvironmentVariableIntValue("TOVARIN_QUIT_AFTER_FIRST_FRAME");
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        window, &QQuickWindow::frameSwapped, &app,
+        [delay] {
+            if (delay > 1)
+                QTimer::singleShot(delay, QCoreApplication::instance(), &QCoreApplication::quit);
+            else
+                QCoreApplication::quit();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     return QGuiApplication::exec();
 }
