@@ -1,6 +1,8 @@
 #include "AccessibilitySettings.h"
+#include "BenchmarkExit.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     if (const auto status = CommandLine::answerWithoutDisplay(argc, argv))
         return *status;
     Platform::beforeApplication();
+    FontConfiguration::makeCurrent();
     QGuiApplication app(argc, argv);
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;
@@ -60,11 +63,11 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    // For the start-up benchmarks: the first frame shown is the end of the run.
+    // For the start-up benchmarks: the first frame shown, or a set time after it, ends the run.
     if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
         if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
-            QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                Qt::QueuedConnection);
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                &BenchmarkExit::afterFirstFrame, Qt::QueuedConnection);
     }
     return QGuiApplication::exec();
 }

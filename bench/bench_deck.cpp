@@ -1,5 +1,6 @@
 // The deck screen under load: what a frame of the tilting card costs against a frame of the
-// still one, what a press and its landing cost the UI thread, and a long run through the decks.
+// still one, what a press and its landing cost the UI thread, and a long run through the decks;
+// and the introduction's first swipe, whose frames build the page that comes in.
 //
 // With no arguments it runs each part in a child of its own and prints "name value" lines: the
 // frame costs under callgrind, counted on the UI thread only, the rest at full speed.
@@ -8,6 +9,7 @@
 #include "Game.h"
 #include "ImpactSink.h"
 #include "MainQueue.h"
+#include "OnboardingViewModel.h"
 #include "PlistUserDefaults.h"
 #include "QuestionViewModel.h"
 #include "RandomSource.h"
@@ -72,6 +74,13 @@ double percentile(std::vector<double> v, double p)
 double median(const std::vector<double> &v)
 {
     return percentile(v, 0.5);
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Every animation moves exactly one frame per advance(), however long the frame took to draw.
@@ -206,13 +215,6 @@ protected:
     }
 
 private:
-    static double threadCpuMs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    }
-
     bool m_swapped = false;
     bool m_drawn = false;
 };
@@ -432,6 +434,146 @@ int countFrames()
     return 0;
 }
 
+// The introduction as a first launch shows it, in a phone-sized window, on the frame clock: the
+// button's press moves it to its second page, which is built as it comes in.
+class IntroductionScreen
+{
+public:
+    explicit IntroductionScreen(const QString &folder)
+        : m_store(folder + u"/tovarin/defaults.plist"_s)
+        , m_app(m_store)
+        , m_game(&m_app, &m_ratingSheet, &m_accessibility)
+    {
+        m_driver.install();
+        Services::setDefaults(&m_store);
+        Services::setMainQueue(&m_queue);
+        Services::setScenes(&m_scenes);
+        Services::setRatingPrompt(&m_ratingSheet);
+        Game::setInstance(&m_game);
+        Fonts::load();
+        m_window.resize(Game::windowSize());
+        m_window.setColor(Qt::black);
+        m_engine.addImportPath(u":/"_s);
+        // What the app's engine does for its window: what views build ahead, they build between
+        // frames.
+        m_engine.setIncubationController(m_window.incubationController());
+        m_window.show();
+        while (!m_window.isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    ~IntroductionScreen()
+    {
+        close();
+        Game::setInstance(nullptr);
+        Services::setRatingPrompt(nullptr);
+        Services::setScenes(nullptr);
+        Services::setMainQueue(nullptr);
+        Services::setDefaults(nullptr);
+        m_driver.uninstall();
+    }
+
+    IntroductionScreen(const IntroductionScreen &) = delete;
+    IntroductionScreen &operator=(const IntroductionScreen &) = delete;
+
+    // A fresh introduction on its first page, drawn, with whatever it leaves for after its first
+    // frame done: a second of 60 Hz frames and idle time.
+    void open()
+    {
+        close();
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Tovarin\nOnboardingView { app: Game.app }",
+            QUrl(u"qrc:/bench/Introduction.qml"_s));
+        m_view = qobject_cast<QQuickItem *>(component.create());
+        if (!m_view)
+            qFatal("%s", qPrintable(component.errorString()));
+        m_view->setParentItem(m_window.contentItem());
+        m_view->setSize(m_window.size());
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            QThread::msleep(frameStep.count());
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void close()
+    {
+        delete m_view;
+        m_view = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The button's press: the pager springs to the next page.
+    void press()
+    {
+        auto *flow
+            = qobject_cast<OnboardingViewModel *>(m_view->property("flow").value<QObject *>());
+        flow->advance();
+    }
+
+    bool frame()
+    {
+        if (m_driver.isRunning())
+            m_driver.advance();
+        return m_window.deliver();
+    }
+
+    [[nodiscard]] FrameWindow &window() { return m_window; }
+
+private:
+    StepDriver m_driver;
+    FrameQueue m_queue;
+    PlistUserDefaults m_store;
+    WindowScenes m_scenes;
+    RatingSheetPrompt m_ratingSheet;
+    TovarinApp m_app;
+    AccessibilitySettings m_accessibility;
+    Game m_game;
+    FrameWindow m_window;
+    QQmlEngine m_engine;
+    QQuickItem *m_view = nullptr;
+};
+
+// The frames of the introduction's first swipe, to rest, each from the animations' step to the
+// drawing: the page coming in is built in the step, as the pager moves. A process sees one first
+// swipe. Under callgrind (counted): each frame dumped on its own. Otherwise the longest frame, on
+// the wall clock and in this thread's time.
+int firstSwipe(bool counted)
+{
+    QTemporaryDir folder;
+    IntroductionScreen screen(folder.path());
+    {
+        screen.open();
+        screen.press();
+        if (counted)
+            CALLGRIND_START_INSTRUMENTATION;
+        double most = 0.0, mostCpu = 0.0;
+        for (int frame = 0; frame < 600; ++frame) {
+            QElapsedTimer timer;
+            const double cpuStart = threadCpuMs();
+            timer.start();
+            if (counted)
+                CALLGRIND_TOGGLE_COLLECT;
+            const bool drawn = screen.frame();
+            if (counted) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(u"swipe%1"_s.arg(frame)));
+            }
+            most = std::max(most, double(timer.nsecsElapsed()) / 1e6);
+            mostCpu = std::max(mostCpu, threadCpuMs() - cpuStart);
+            if (!drawn)
+                break;
+            QThread::msleep(frameStep.count());
+        }
+        if (counted)
+            CALLGRIND_STOP_INSTRUMENTATION;
+        else
+            QTextStream(stdout) << "swipe.longest_ms " << most << '\n'
+                                << "swipe.longest_cpu_ms " << mostCpu << '\n';
+    }
+    return 0;
+}
+
 // The UI thread's part of Next: the press, and its landing a few frames later.
 int timePresses()
 {
@@ -629,6 +771,31 @@ int runAll()
         << "step.animated_frame_ratio " << animated / still << '\n'
         << "step.animated_frames " << frames.value(u"frames.animated_drawn"_s) << '\n';
 
+    QTemporaryDir swipeDumps;
+    if (!child(valgrind,
+            { u"--tool=callgrind"_s, u"--instr-atstart=no"_s, u"--collect-atstart=no"_s,
+                u"--separate-threads=yes"_s,
+                u"--callgrind-out-file="_s + swipeDumps.filePath(u"swipe.%p"_s), self,
+                u"--count-first-swipe"_s }))
+        return 1;
+    const auto swipeFrames = uiThreadInstructions(swipeDumps.path());
+    const double largestSwipeFrame
+        = swipeFrames.isEmpty() ? 0.0 : *std::max_element(swipeFrames.cbegin(), swipeFrames.cend());
+    out << "intro.first_swipe_frame_minstr " << largestSwipeFrame / 1e6 << '\n';
+
+    // The median of a few first launches' first swipes.
+    std::vector<double> longest, longestCpu;
+    for (int run = 0; run < 9; ++run) {
+        const auto lines = child(self, { u"--first-swipe"_s });
+        if (!lines)
+            return 1;
+        const auto swipe = figures(*lines);
+        longest.push_back(swipe.value(u"swipe.longest_ms"_s));
+        longestCpu.push_back(swipe.value(u"swipe.longest_cpu_ms"_s));
+    }
+    out << "intro.first_swipe_frame_ms " << median(longest) << '\n'
+        << "intro.first_swipe_frame_cpu_ms " << median(longestCpu) << '\n';
+
     for (const QString &part : { u"--press"_s, u"--stamina"_s }) {
         const auto lines = child(self, { part });
         if (!lines)
@@ -663,9 +830,12 @@ int main(int argc, char *argv[])
         return countFrames();
     if (part == u"--press")
         return timePresses();
+    if (part == u"--first-swipe" || part == u"--count-first-swipe")
+        return firstSwipe(part == u"--count-first-swipe");
     // A longer run, to tell a leak from the allocator's steps: --stamina 50000.
     if (part == u"--stamina")
         return stamina(argc > 2 ? std::max(1000, QByteArray(argv[2]).toInt()) : 10000);
-    QTextStream(stderr) << "usage: bench_deck [--frames | --press | --stamina [steps]]\n";
+    QTextStream(stderr) << "usage: bench_deck [--frames | --press | --first-swipe | "
+                           "--count-first-swipe | --stamina [steps]]\n";
     return 2;
 }

@@ -29,8 +29,10 @@ gl_env = dict(base_env, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", LP_NUM
 del gl_env["QT_QUICK_BACKEND"]
 
 
-def config(home_screen, renderer_env=None, bus=None):
-    """A fresh settings folder: a first launch, or a later one that opens on the theme list."""
+def config(home_screen, renderer_env=None, bus=None, idle_ms=None, cache=None):
+    """A fresh settings folder: a first launch, or a later one that opens on the theme list.
+    idle_ms: the run ends that long after the first frame instead of at it. cache: a cache folder
+    shared with other launches instead of a fresh one."""
     folder = tempfile.mkdtemp(prefix="tovarin-bench-")
     run = os.path.join(folder, "run")
     os.makedirs(run, mode=0o700)
@@ -40,10 +42,12 @@ def config(home_screen, renderer_env=None, bus=None):
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
                     "<key>hasCompletedOnboarding</key><true/></dict></plist>\n")
     env = dict(renderer_env or base_env, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=run,
-               XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               XDG_CACHE_HOME=cache or os.path.join(folder, "cache"),
                # No session bus, and none started: with an X display GLib would otherwise fork
                # one for the haptics client.
                DBUS_SESSION_BUS_ADDRESS=bus or "unix:path=" + os.path.join(run, "no-bus"))
+    if idle_ms:
+        env["TOVARIN_QUIT_AFTER_FIRST_FRAME"] = str(idle_ms)
     return folder, env
 
 
@@ -91,31 +95,49 @@ def by_library(profile):
     return groups
 
 
-def instructions(exe, home_screen, *args, renderer_env=None, bus=None):
-    """Instructions from process start to exit after the first frame, and their split by library."""
-    folder, env = config(home_screen, renderer_env, bus)
+def instructions(exe, home_screen, *args, renderer_env=None, bus=None, idle_ms=None, cache=None,
+                 counted=True):
+    """Instructions from process start to exit after the first frame, and their split by library.
+    Not counted: the run only warms the cache, under valgrind all the same, as the processor it
+    reports is part of what Mesa's shader cache is keyed by."""
+    folder, env = config(home_screen, renderer_env, bus, idle_ms, cache)
     profile = os.path.join(folder, "callgrind.out")
+    tool = ["--tool=callgrind", f"--callgrind-out-file={profile}", "--dump-instr=no"] if counted \
+        else ["--tool=none"]
     try:
-        out = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
-                              "--dump-instr=no", exe, *args],
-                             env=env, capture_output=True, text=True, timeout=600)
+        out = subprocess.run(["valgrind", *tool, exe, *args],
+                             env=env, capture_output=True, text=True, timeout=900)
         # The process's own count: a child forked under valgrind reports its own.
         pid = re.search(r"==(\d+)==", out.stderr)
         found = pid and re.search(rf"=={pid.group(1)}== Collected : (\d+)", out.stderr)
-        if out.returncode != 0 or not found:
+        if out.returncode != 0 or (counted and not found):
             sys.exit(f"{exe} did not reach its first frame:\n{out.stderr}")
-        return int(found.group(1)), by_library(profile)
+        return (int(found.group(1)), by_library(profile)) if counted else None
     finally:
         shutil.rmtree(folder)
 
 
-def median_run(exe, home_screen, *args, runs=3, renderer_env=None, bus=None):
+def median_run(exe, home_screen, *args, runs=3, renderer_env=None, bus=None, idle_ms=None):
     """The median of a few runs, and the spread: images painted on a worker thread make some
     first frames include them and others not."""
-    results = sorted((instructions(exe, home_screen, *args, renderer_env=renderer_env, bus=bus)
+    results = sorted((instructions(exe, home_screen, *args, renderer_env=renderer_env, bus=bus,
+                                   idle_ms=idle_ms)
                       for _ in range(runs)),
                      key=lambda r: r[0])
     return results[len(results) // 2], results[0][0], results[-1][0]
+
+
+def warm_run(exe, home_screen, *args, renderer_env=None):
+    """The third of three launches sharing one cache folder, as a player's launches do: Qt's
+    pipeline cache and Mesa's shader cache are filled by the first two."""
+    cache = tempfile.mkdtemp(prefix="tovarin-bench-cache-")
+    try:
+        for _ in range(2):
+            instructions(exe, home_screen, *args, renderer_env=renderer_env, cache=cache,
+                         counted=False)
+        return instructions(exe, home_screen, *args, renderer_env=renderer_env, cache=cache)[0]
+    finally:
+        shutil.rmtree(cache)
 
 
 def peak_rss_mb(exe, home_screen):
@@ -154,12 +176,26 @@ def wall_ms(exe, home_screen, cold):
 text, _ = instructions(baseline, False, "--text")
 (first, first_libs), first_min, first_max = median_run(app, False)
 (later, later_libs), later_min, later_max = median_run(app, True)
+# Like for like: the empty window with fontconfig configured as the game configures it.
+(like_empty, _), _, _ = median_run(baseline, False, "--game-fontconfig")
 print(f"start.empty_window_minstr {empty / 1e6:.1f}")
+print(f"start.like_empty_window_minstr {like_empty / 1e6:.1f}")
+print(f"start.first_launch_like_ratio {first / like_empty:.3f}")
+print(f"start.later_launch_like_ratio {later / like_empty:.3f}")
 print(f"start.one_text_window_ratio {text / empty:.3f}")
 print(f"start.first_launch_ratio {first / empty:.3f}")
 print(f"start.first_launch_ratio_spread {(first_max - first_min) / empty:.3f}")
 print(f"start.later_launch_ratio {later / empty:.3f}")
 print(f"start.later_launch_ratio_spread {(later_max - later_min) / empty:.3f}")
+# Counted to exit after an idle second: what the screens leave for after the first frame, and
+# the teardown of everything, in both programs.
+IDLE_MS = 1000
+(exit_empty, _), _, _ = median_run(baseline, False, idle_ms=IDLE_MS)
+(exit_first, _), _, _ = median_run(app, False, idle_ms=IDLE_MS)
+(exit_later, _), _, _ = median_run(app, True, idle_ms=IDLE_MS)
+print(f"start.empty_window_exit_minstr {exit_empty / 1e6:.1f}")
+print(f"start.first_launch_exit_ratio {exit_first / exit_empty:.3f}")
+print(f"start.later_launch_exit_ratio {exit_later / exit_empty:.3f}")
 for group in empty_libs:
     print(f"libs.{group}.empty_minstr {empty_libs[group] / 1e6:.1f}")
     print(f"libs.{group}.first_minstr {first_libs[group] / 1e6:.1f}")
@@ -173,6 +209,13 @@ if os.environ.get("DISPLAY"):
     print(f"start.gl_empty_window_minstr {gl_empty / 1e6:.1f}")
     print(f"start.gl_first_launch_ratio {gl_first / gl_empty:.3f}")
     print(f"start.gl_later_launch_ratio {gl_later / gl_empty:.3f}")
+    # A player's later launches find the shaders of the earlier ones in the caches.
+    gl_warm_empty = warm_run(baseline, False, renderer_env=gl_env)
+    gl_warm_first = warm_run(app, False, renderer_env=gl_env)
+    gl_warm_later = warm_run(app, True, renderer_env=gl_env)
+    print(f"start.gl_warm_empty_minstr {gl_warm_empty / 1e6:.1f}")
+    print(f"start.gl_warm_first_launch_ratio {gl_warm_first / gl_warm_empty:.3f}")
+    print(f"start.gl_warm_later_launch_ratio {gl_warm_later / gl_warm_empty:.3f}")
 
 
 

@@ -5,22 +5,36 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The faces are kept uncompressed in the resources, which stay mapped for the process's life:
+// registered where they lie, nothing is read or copied.
+int addFace(const QString &path)
+{
+    const QResource face(path);
+    Q_ASSERT(face.compressionAlgorithm() == QResource::NoCompression);
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size()));
+}
+
+} // namespace
 
 void Fonts::load()
 {
     QSet<QString> families;
     for (int weight : fontWeights) {
-        const int id
-            = QFontDatabase::addApplicationFont(u":/Tovarin/fonts/nunito-%1.ttf"_s.arg(weight));
+        const int id = addFace(u":/Tovarin/fonts/nunito-%1.ttf"_s.arg(weight));
         for (const QString &family : QFontDatabase::applicationFontFamilies(id))
             families.insert(family);
     }
     // The game's own emoji first, then the system's whole emoji face for any other.
-    const QStringList emoji = QFontDatabase::applicationFontFamilies(
-                                  QFontDatabase::addApplicationFont(u":/Tovarin/fonts/emoji.ttf"_s))
+    const QStringList emoji
+        = QFontDatabase::applicationFontFamilies(addFace(u":/Tovarin/fonts/emoji.ttf"_s))
         << QString::fromUtf16(systemEmojiFamily);
     for (const QString &family : families)
         QFont::insertSubstitutions(family, emoji);

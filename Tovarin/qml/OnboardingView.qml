@@ -50,8 +50,9 @@ FocusScope {
         // Left and Right are the screen's own keys, which step through the flow.
         keyNavigationEnabled: false
         // The view counts an item that starts right at its end as shown, so the next page would
-        // be built before the first frame; one pixel less leaves it to the cache, built just after.
+        // be built before the first frame; one pixel less, and no cache, build it as it comes in.
         displayMarginEnd: -1
+        cacheBuffer: 0
 
         // A swipe settles on a page: that page is the current one.
         onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)

@@ -1,5 +1,7 @@
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "Game.h"
+#include "Prepared.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
 #include "StoredKeys.h"
@@ -20,9 +22,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -108,9 +113,10 @@ void collectShadows(QQuickItem *item, QList<QQuickItem *> &found)
     }
 }
 
-// The app's window as a player starts it, showing `screen`, still, with every shadow painted for
-// the window's device pixel ratio: what a player sees, in device pixels.
-QImage render(const QString &screen)
+// The app's window as a player starts it, showing `screen` at the player's `textScale`, still,
+// with every shadow painted for the window's device pixel ratio: what a player sees, in device
+// pixels.
+QImage render(const QString &screen, double textScale)
 {
     Fonts::load();
     ServiceDoubles services;
@@ -118,6 +124,7 @@ QImage render(const QString &screen)
     const std::unique_ptr<TovarinApp> app = services.makeApp();
     RatingSheetPrompt ratingSheet;
     AccessibilitySettings accessibility;
+    accessibility.setTextScale(textScale);
     Game game(app.get(), &ratingSheet, &accessibility);
     Game::setInstance(&game);
     const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
@@ -186,6 +193,8 @@ class RenderTest : public QObject
 {
     Q_OBJECT
 
+    enum class Fontconfig { Game, System };
+
 private slots:
     void initTestCase() { QVERIFY(QDir().mkpath(outputDir())); }
 
@@ -252,12 +261,74 @@ private slots:
         check(backend + QLatin1Char('-') + screen + QStringLiteral("-reference"), image, expected);
     }
 
+    // The game's own fontconfig configuration draws every screen as the system's does: on the
+    // software renderer pixel for pixel, at every ratio the build prepares images for and at the
+    // smallest and largest text sizes. OpenGL's text differs by a few levels at a few dozen glyph
+    // edges from one run to the next with the same configuration, so there the two are set
+    // against each other as the references are.
+    void fontconfiguration_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<double>("textScale");
+        for (const char *screen : { "introduction", "themes", "deck" }) {
+            const QString name = QString::fromLatin1(screen);
+            for (int hundredths : preparedScales) {
+                const qreal ratio = hundredths / 100.0;
+                QTest::addRow("software, %s at %g×", screen, ratio)
+                    << u"software"_s << name << ratio << 1.0;
+            }
+            for (qreal ratio : { 1.0, 2.0 }) {
+                for (double textScale : { AccessibilitySettings::minimumTextScale,
+                         AccessibilitySettings::maximumTextScale }) {
+                    QTest::addRow("software, %s at %g×, text at %g", screen, ratio, textScale)
+                        << u"software"_s << name << ratio << textScale;
+                }
+                QTest::addRow("opengl, %s at %g×", screen, ratio)
+                    << u"opengl"_s << name << ratio << 1.0;
+            }
+        }
+    }
+
+    void fontconfiguration()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, screen);
+        QFETCH(qreal, ratio);
+        QFETCH(double, textScale);
+        skipWithoutDisplay(backend);
+        const QImage game = drawn(backend, screen, ratio, textScale, Fontconfig::Game);
+        const QImage system = drawn(backend, screen, ratio, textScale, Fontconfig::System);
+        QVERIFY(!game.isNull() && !system.isNull());
+        if (backend == u"opengl") {
+            check(key(backend, screen, ratio) + QStringLiteral("-fonts"), game, system);
+            return;
+        }
+        if (game != system) {
+            const QString stem
+                = outputDir() + QLatin1Char('/') + key(backend, screen, ratio, textScale);
+            game.save(stem + QStringLiteral("-gamefonts.png"));
+            system.save(stem + QStringLiteral("-systemfonts.png"));
+            QFAIL(
+                qPrintable(QStringLiteral("not the same with the system's fontconfig; see %1-*.png")
+                               .arg(stem)));
+        }
+    }
+
 private:
     static QString outputDir() { return QStringLiteral(TOVARIN_RENDER_OUTPUT); }
 
-    static QString key(const QString &backend, const QString &screen, qreal ratio)
+    static QString key(const QString &backend, const QString &screen, qreal ratio,
+        double textScale = 1, Fontconfig fonts = Fontconfig::Game)
     {
-        return backend + QLatin1Char('-') + screen + QLatin1Char('@') + QString::number(ratio);
+        QString name
+            = backend + QLatin1Char('-') + screen + QLatin1Char('@') + QString::number(ratio);
+        if (textScale != 1)
+            name += QStringLiteral("-text") + QString::number(textScale);
+        if (fonts == Fontconfig::System)
+            name += QStringLiteral("-systemfonts");
+        return name;
     }
 
     static void skipWithoutDisplay(const QString &backend)
@@ -266,16 +337,25 @@ private:
             QSKIP("OpenGL is drawn in an X server; run under xvfb-run");
     }
 
-    // `screen` as this program draws it when started at `ratio` on `backend`; each is made once.
-    QImage drawn(const QString &backend, const QString &screen, qreal ratio)
+    // `screen` as this program draws it when started at `ratio` on `backend`, at `textScale`,
+    // with fontconfig configured as `fonts` says; each is made once.
+    QImage drawn(const QString &backend, const QString &screen, qreal ratio, double textScale = 1,
+        Fontconfig fonts = Fontconfig::Game)
     {
-        const QString name = key(backend, screen, ratio);
+        const QString name = key(backend, screen, ratio, textScale, fonts);
         if (const auto found = m_drawn.constFind(name); found != m_drawn.cend())
             return *found;
         const QString file = outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
         QFile::remove(file);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+        // Neither the tests' nor a player's fontconfig: the game's, or the system's own.
+        environment.remove(QStringLiteral("FONTCONFIG_FILE"));
+        environment.remove(QStringLiteral("FONTCONFIG_PATH"));
+        if (fonts == Fontconfig::System)
+            environment.insert(QStringLiteral("TOVARIN_SYSTEM_FONTCONFIG"), QStringLiteral("1"));
+        else
+            environment.remove(QStringLiteral("TOVARIN_SYSTEM_FONTCONFIG"));
         if (backend == u"software") {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
@@ -291,11 +371,17 @@ private:
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(
-            QCoreApplication::applicationFilePath(), { QStringLiteral("--render"), screen, file });
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--render"), screen, file, QString::number(textScale) });
         if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
             || child.exitCode() != 0) {
             qWarning("drawing %s failed", qPrintable(name));
+            return {};
+        }
+        // The child says which configuration it drew with.
+        const QByteArray used = child.readAllStandardOutput().trimmed();
+        if (used != (fonts == Fontconfig::Game ? "fontconfig: game" : "fontconfig: system")) {
+            qWarning("drawing %s used %s", qPrintable(name), used.constData());
             return {};
         }
         const QImage image(file);
@@ -326,9 +412,13 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Fonts as the game configures them.
+    const bool gameFonts = FontConfiguration::makeCurrent();
     QGuiApplication application(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--render") == 0) {
-        const QImage image = render(QString::fromLocal8Bit(argv[2]));
+    if (argc == 5 && qstrcmp(argv[1], "--render") == 0) {
+        const QImage image
+            = render(QString::fromLocal8Bit(argv[2]), QByteArray(argv[4]).toDouble());
+        std::printf("fontconfig: %s\n", gameFonts ? "game" : "system");
         return !image.isNull() && image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
     RenderTest test;
