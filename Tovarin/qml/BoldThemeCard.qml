@@ -2,7 +2,7 @@ import QtQuick
 import Tovarin
 
 // One theme on the home screen: emoji, name and description on a frosted card.
-Item {
+Rectangle {
     id: card
 
     required property theme theme
@@ -16,73 +16,60 @@ Item {
     // The back layer's shadow, black at 0.45, would fall on the list's solid black: it would
     // change no pixel, and drawing it would cost every launch a blurred image per card.
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 16
-        color: Qt.rgba(1, 1, 1, 0.06)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
+    radius: 16
+    color: Qt.rgba(1, 1, 1, 0.06)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.12)
+
+    // Emoji, texts and chevron side by side, 16 in from the card's sides and 14 apart; one item
+    // for each thing drawn, each centred on the card.
+    EmojiImage {
+        id: emojiImage
+        objectName: "themeEmoji"
+        x: 16 + 4
+        anchors.verticalCenter: parent.verticalCenter
+        // At its own size, which the build prepares.
+        emoji: card.theme.emoji
+        opacity: 0.9
     }
 
-    Row {
-        anchors.left: parent.left
+    Column {
+        id: texts
+
+        x: emojiImage.x + emojiImage.implicitWidth + 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: chevron.x - 14 - texts.x
+        spacing: 6
+
+        Text {
+            id: name
+            objectName: "themeName"
+            width: parent.width
+            text: qsTranslate("Theme", card.theme.name)
+            font: Style.rounded(Style.headline, Font.Bold)
+            color: "white"
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "themeDescription"
+            width: parent.width
+            text: qsTranslate("Theme", card.theme.description)
+            font: Style.rounded(Style.subheadline, Font.Normal)
+            color: Qt.rgba(1, 1, 1, 0.85)
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+
+    Symbol {
+        id: chevron
         anchors.right: parent.right
-        anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 14
-
-        Item {
-            id: emoji
-            anchors.verticalCenter: parent.verticalCenter
-            width: emojiImage.implicitWidth + 4
-            height: emojiImage.implicitHeight
-
-            EmojiImage {
-                id: emojiImage
-                objectName: "themeEmoji"
-                x: 4
-                // At its own size, which the build prepares.
-                emoji: card.theme.emoji
-                opacity: 0.9
-            }
-        }
-
-        Column {
-            id: texts
-
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - emoji.width - chevron.width - 2 * parent.spacing
-            spacing: 6
-
-            Text {
-                id: name
-                objectName: "themeName"
-                width: parent.width
-                text: qsTranslate("Theme", card.theme.name)
-                font: Style.rounded(Style.headline, Font.Bold)
-                color: "white"
-                wrapMode: Text.Wrap
-            }
-            Text {
-                objectName: "themeDescription"
-                width: parent.width
-                text: qsTranslate("Theme", card.theme.description)
-                font: Style.rounded(Style.subheadline, Font.Normal)
-                color: Qt.rgba(1, 1, 1, 0.85)
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
-        }
-
-        Symbol {
-            id: chevron
-            anchors.verticalCenter: parent.verticalCenter
-            name: "chevron.right"
-            size: Style.headline
-            lineWidth: Style.symbolLineWidth(Font.Bold)
-            color: Qt.rgba(1, 1, 1, 0.95)
-        }
+        name: "chevron.right"
+        size: Style.headline
+        lineWidth: Style.symbolLineWidth(Font.Bold)
+        color: Qt.rgba(1, 1, 1, 0.95)
     }
 }

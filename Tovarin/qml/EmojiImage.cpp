@@ -45,8 +45,8 @@ void EmojiImage::itemChange(ItemChange change, const ItemChangeData &value)
 
 void EmojiImage::reload()
 {
-    if (!isComponentComplete())
-        return;
+    // Sized as soon as its emoji is set, before the texts laid out beside it are: they are laid
+    // out once, not again when it completes. The images are cached, so later calls cost little.
     const qreal ratio
         = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
     const PreparedEmoji::Drawn drawn = m_emoji.isEmpty()

@@ -204,6 +204,7 @@ FocusScope {
                 // shows as the new statement alone.
                 rotation: Style.animationsEnabled ? rotationSpring.value : 0
                 scale: Style.animationsEnabled ? scaleSpring.value : 1
+                moving: rotationSpring.running || scaleSpring.running
                 text: deckModel.cardText
                 // The theme colour's own gradient: a little lighter at the top, darker at the foot.
                 gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]

@@ -24,6 +24,9 @@ Item {
     property real gapBelow: 16
     // Whether a statement too long for the card may shrink, down to 0.8 of its default size.
     property bool shrinkToFit: false
+    // Set while the card turns or grows: the software renderer draws every glyph afresh under each
+    // new angle, so there the face (gradient and texts) is drawn once into an image that moves.
+    property bool moving: false
 
     // The height the screen can give it. Below its natural height a shrinking statement is
     // measured at its least size too, and the card asks for no less than that (and a little more:
@@ -66,35 +69,70 @@ Item {
         hollow: true
     }
 
+    // The card's face: its gradient, and the texts on it.
     Rectangle {
+        id: face
         anchors.fill: parent
         radius: card.radius
         gradient: Gradient {
             id: fill
+        }
+        layer.enabled: card.moving && GraphicsInfo.api === GraphicsInfo.Software
+        layer.smooth: true
+
+        Text {
+            id: header
+            objectName: "cardHeader"
+            anchors.top: parent.top
+            anchors.topMargin: card.headerTopPadding
+            anchors.horizontalCenter: parent.horizontalCenter
+            // Whole on a narrow card at a large text size, on two lines if need be.
+            width: Math.min(header.implicitWidth, card.width - 2 * card.statementSidePadding)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            // In the statements' language, whatever the app's: it belongs to the statement.
+            text: Game.statementLeadIn.toUpperCase()
+            // The card is read as one item, by the name its screen gives it.
+            Accessible.ignored: true
+            font: card.headerFont
+            color: card.headerColor
+        }
+
+        Text {
+            id: statement
+            objectName: "cardText"
+            anchors.top: header.bottom
+            anchors.topMargin: card.gapAbove
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: card.gapBelow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            leftPadding: card.statementSidePadding
+            rightPadding: card.statementSidePadding
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: card.text
+            textFormat: Text.PlainText
+            font: card.statementFont
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: Style.statementLineHeight(font.pixelSize)
+            Accessible.ignored: true
+            fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
+            // 0.8 of the default size, not of the player's larger one: with large text on a
+            // small phone the statement stays whole, still as large as it ever gets without the
+            // setting.
+            minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8 / Math.max(1, Style.textScale))
+            // Where even that cannot fit (large text on a short window), the last line that fits
+            // ends in an ellipsis rather than running out of the card.
+            elide: Text.ElideRight
+            color: "white"
         }
     }
 
     Component {
         id: stopComponent
         GradientStop {}
-    }
-
-    Text {
-        id: header
-        objectName: "cardHeader"
-        anchors.top: parent.top
-        anchors.topMargin: card.headerTopPadding
-        anchors.horizontalCenter: parent.horizontalCenter
-        // Whole on a narrow card at a large text size, on two lines if need be.
-        width: Math.min(header.implicitWidth, card.width - 2 * card.statementSidePadding)
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        // In the statements' language, whatever the app's: it belongs to the statement.
-        text: Game.statementLeadIn.toUpperCase()
-        // The card is read as one item, by the name its screen gives it.
-        Accessible.ignored: true
-        font: card.headerFont
-        color: card.headerColor
     }
 
     // The statement at its full size: what the card would need, whatever size it is given. A
@@ -128,35 +166,5 @@ Item {
         font.pixelSize: statement.minimumPixelSize
         lineHeightMode: Text.ProportionalHeight
         lineHeight: statement.lineHeight
-    }
-
-    Text {
-        id: statement
-        objectName: "cardText"
-        anchors.top: header.bottom
-        anchors.topMargin: card.gapAbove
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: card.gapBelow
-        anchors.left: parent.left
-        anchors.right: parent.right
-        leftPadding: card.statementSidePadding
-        rightPadding: card.statementSidePadding
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.Wrap
-        text: card.text
-        textFormat: Text.PlainText
-        font: card.statementFont
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: Style.statementLineHeight(font.pixelSize)
-        Accessible.ignored: true
-        fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
-        // 0.8 of the default size, not of the player's larger one: with large text on a small
-        // phone the statement stays whole, still as large as it ever gets without the setting.
-        minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8 / Math.max(1, Style.textScale))
-        // Where even that cannot fit (large text on a short window), the last line that fits ends
-        // in an ellipsis rather than running out of the card.
-        elide: Text.ElideRight
-        color: "white"
     }
 }

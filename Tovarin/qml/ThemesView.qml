@@ -31,11 +31,6 @@ FocusScope {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-    }
-
     ListView {
         id: list
 
