@@ -72,18 +72,6 @@ Window {
         }
     }
 
-    // The theme list's background: black at the list's opacity, so that while the list fades in
-    // the introduction fades out behind it, not through it. Once the list is opaque the GPU's
-    // clear to the window's black is the same and costs nothing, where a full-window rectangle
-    // is a pass over every pixel; the software renderer leaves the edge of a window that a scale
-    // puts inside a pixel to the items, so there it stays.
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        opacity: home.opacity
-        visible: home.active && (home.opacity < 1 || GraphicsInfo.api === GraphicsInfo.Software)
-    }
-
     Loader {
         id: home
         objectName: "homeRoot"

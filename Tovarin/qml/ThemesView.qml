@@ -31,6 +31,11 @@ FocusScope {
         }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
     ListView {
         id: list
 
