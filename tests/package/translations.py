@@ -10,7 +10,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import xml.etree.ElementTree as ET
 
 source, lupdate, app, scanned = sys.argv[1:5]
@@ -96,17 +95,20 @@ def title_in(lang):
                               timeout=60).stdout.strip()
 
     try:
-        # The window can be found before its title is set: wait (bounded) for a title too.
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
+        # The window can be found before its title is set: xdotool waits for a visible window of
+        # the game's with a title, within the bound.
+        try:
+            windows = subprocess.run(
+                ["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(game.pid),
+                 "--name", "."], env=env, capture_output=True, text=True,
+                timeout=120).stdout.split()
+        except subprocess.TimeoutExpired:
+            windows = []
+        if not windows:
             if game.poll() is not None:
                 return f"the game ended with status {game.returncode} before showing a window"
-            windows = xdotool("search", "--onlyvisible", "--pid", str(game.pid)).split()
-            title = xdotool("getwindowname", windows[0]) if windows else ""
-            if title:
-                return title
-            time.sleep(0.1)
-        return "no titled window within 120 s"
+            return "no titled window within 120 s"
+        return xdotool("getwindowname", windows[0])
     finally:
         game.terminate()
         try:

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,8 @@ public:
             && m_connection.registerService(portalService);
     }
 
+    [[nodiscard]] QString uniqueName() const { return m_connection.baseService(); }
+
     void emitChange(const QString &key, const QVariant &value)
     {
         QDBusMessage signal
@@ -84,6 +88,9 @@ class TestDesktopSettings : public QObject
     PrivateSessionBus m_bus;
     QString m_address;
     QThread m_portalThread;
+    // Who owns the portal's name, as the game's connection has heard it.
+    QString m_portalOwner;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
 
     // A portal on its own thread, as it is another process in life: the game may block on it.
     FakePortal *startPortal(std::optional<QVariantMap> answer)
@@ -95,13 +102,23 @@ class TestDesktopSettings : public QObject
             delete portal;
             return nullptr;
         }
+        // The game's connection drops the portal's signals until it has heard who owns the
+        // portal's name now; earlier tests' portals owned it before.
+        const QString owner = portal->uniqueName();
+        if (!QTest::qWaitFor([&] { return m_portalOwner == owner; }, bound)) {
+            stopPortal(portal);
+            return nullptr;
+        }
         return portal;
     }
 
-    static void stopPortal(FakePortal *portal)
+    void stopPortal(FakePortal *portal)
     {
         QMetaObject::invokeMethod(
             portal, [portal] { delete portal; }, Qt::BlockingQueuedConnection);
+        // And heard gone, so the next test's portal is the owner it hears of next.
+        if (!QTest::qWaitFor([&] { return m_portalOwner.isEmpty(); }, bound))
+            qWarning("the portal's name still has an owner");
     }
 
 private slots:
@@ -113,6 +130,12 @@ private slots:
         QVERIFY2(m_bus.start(config, bound), qPrintable(m_bus.error()));
         m_address = m_bus.address();
         QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_watcher = std::make_unique<QDBusServiceWatcher>(
+            portalService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange);
+        connect(m_watcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                m_portalOwner = newOwner;
+            });
         m_portalThread.start();
     }
 
@@ -153,7 +176,7 @@ private slots:
         QFETCH(QString, complaint);
         FakePortal *portal = startPortal(answer);
         QVERIFY(portal);
-        const auto stop = qScopeGuard([portal] { stopPortal(portal); });
+        const auto stop = qScopeGuard([this, portal] { stopPortal(portal); });
 
         AccessibilitySettings settings;
         DesktopSettings desktop(&settings, bound);
@@ -172,34 +195,24 @@ private slots:
     {
         FakePortal *portal = startPortal(QVariantMap { { u"text-scaling-factor"_s, 1.0 } });
         QVERIFY(portal);
-        const auto stop = qScopeGuard([portal] { stopPortal(portal); });
+        const auto stop = qScopeGuard([this, portal] { stopPortal(portal); });
         AccessibilitySettings settings;
         DesktopSettings desktop(&settings, bound);
         desktop.start();
         desktop.awaitFirstAnswer();
         QCOMPARE(settings.textScale(), 1.0);
 
-        // Said again until heard: Qt's bus connection learns that the portal's name has a new
-        // owner (the earlier rows' portals came and went) only as the bus tells it, and until then
-        // drops the new owner's signals. A portal restarting in a session is the same case.
-        const auto changeUntilHeard
-            = [portal](const QString &key, const QVariant &value, QSignalSpy &spy) {
-                  return QTest::qWaitFor(
-                      [&] {
-                          portal->emitChange(key, value);
-                          return spy.wait(250);
-                      },
-                      bound);
-              };
-
         QSignalSpy scaleChanged(&settings, &AccessibilitySettings::textScaleChanged);
-        QVERIFY(changeUntilHeard(u"text-scaling-factor"_s, 1.25, scaleChanged));
+        portal->emitChange(u"text-scaling-factor"_s, 1.25);
+        QVERIFY(scaleChanged.wait(bound));
         QCOMPARE(settings.textScale(), 1.25);
 
         QSignalSpy animationsChanged(&settings, &AccessibilitySettings::animationsEnabledChanged);
-        QVERIFY(changeUntilHeard(u"enable-animations"_s, false, animationsChanged));
+        portal->emitChange(u"enable-animations"_s, false);
+        QVERIFY(animationsChanged.wait(bound));
         QVERIFY(!settings.animationsEnabled());
-        QVERIFY(changeUntilHeard(u"enable-animations"_s, true, animationsChanged));
+        portal->emitChange(u"enable-animations"_s, true);
+        QVERIFY(animationsChanged.wait(bound));
         QVERIFY(settings.animationsEnabled());
     }
 
@@ -218,7 +231,7 @@ private slots:
         QFETCH(bool, portalOnBus);
         FakePortal *portal = portalOnBus ? startPortal(std::nullopt) : nullptr;
         QVERIFY(!portalOnBus || portal);
-        const auto stop = qScopeGuard([portal] {
+        const auto stop = qScopeGuard([this, portal] {
             if (portal)
                 stopPortal(portal);
         });

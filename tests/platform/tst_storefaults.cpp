@@ -188,6 +188,19 @@ class TestStoreFaults : public QObject
         return found;
     }
 
+    // After a clean run: one line for each temporary an earlier run left, and the folder back to
+    // the file, its lock and the planted files, all as they were. A failed check otherwise.
+    void checkLeftClean(const QString &where, const Run &clean, qsizetype temporaries) const
+    {
+        QVERIFY2(removalLines(clean.errors) == temporaries,
+            qPrintable(u"%1: %2 temporaries left, the clean run after: %3"_s.arg(where)
+                           .arg(temporaries)
+                           .arg(describe(clean))));
+        QVERIFY2(unexpected().isEmpty(),
+            qPrintable(u"%1: left in the folder: %2"_s.arg(where, unexpected().join(u", "_s))));
+        checkPlanted(where);
+    }
+
     static qsizetype removalLines(const QByteArray &errors)
     {
         qsizetype count = 0;
@@ -478,13 +491,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(n, faulted + 1);
-            QVERIFY2(removalLines(clean.errors) == temporaries,
-                qPrintable(u"%1: %2 temporaries left, the clean run after: %3"_s.arg(where)
-                               .arg(temporaries)
-                               .arg(describe(clean))));
-            QVERIFY2(unexpected().isEmpty(),
-                qPrintable(u"%1: left in the folder: %2"_s.arg(where, unexpected().join(u", "_s))));
-            checkPlanted(where + u", after the clean run"_s);
+            checkLeftClean(where + u", after the clean run"_s, clean, temporaries);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -559,13 +566,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             acknowledged = n;
-            QVERIFY2(removalLines(clean.errors) == temporaries,
-                qPrintable(u"%1: %2 temporaries left, the clean run after: %3"_s.arg(where)
-                               .arg(temporaries)
-                               .arg(describe(clean))));
-            QVERIFY2(unexpected().isEmpty(),
-                qPrintable(u"%1: left in the folder: %2"_s.arg(where, unexpected().join(u", "_s))));
-            checkPlanted(where);
+            checkLeftClean(where, clean, temporaries);
             if (QTest::currentTestFailed())
                 return;
         }
