@@ -1,0 +1,32 @@
+# The images the screens show in place, and the painters that draw them: the theme emoji and the
+# shadows, drawn by the same code that draws them at a ratio the build did not prepare. Shared by
+# this folder's build and, in a cross build, by the build of the painters for the build machine
+# (host/). Each choice is made here once; C++ reads it from Prepared.h.
+
+# The device pixel ratios, in hundredths, that images are drawn for; other ratios draw their own.
+set(TOVARIN_PREPARED_SCALES 100 125 150 200 300)
+set(TOVARIN_THEME_EMOJI_SIZE 44)
+# The weights of the rounded face the screens use.
+set(TOVARIN_FONT_WEIGHTS 400 500 600 700)
+set(TOVARIN_SYSTEM_EMOJI_FAMILY "Noto Color Emoji")
+list(JOIN TOVARIN_PREPARED_SCALES ", " tovarin_scales_list)
+list(JOIN TOVARIN_FONT_WEIGHTS ", " tovarin_weights_list)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Prepared.h.in ${CMAKE_CURRENT_BINARY_DIR}/include/Prepared.h @ONLY)
+add_library(tovarin_prepared INTERFACE)
+target_include_directories(tovarin_prepared INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/include)
+
+set(tovarin_qml_dir ${CMAKE_CURRENT_LIST_DIR}/../qml)
+add_library(tovarin_emoji STATIC ${tovarin_qml_dir}/PreparedEmoji.h ${tovarin_qml_dir}/PreparedEmoji.cpp)
+target_include_directories(tovarin_emoji PUBLIC ${tovarin_qml_dir})
+target_link_libraries(tovarin_emoji PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
+add_library(tovarin_shadows STATIC ${tovarin_qml_dir}/ShadowImage.h ${tovarin_qml_dir}/ShadowImage.cpp)
+target_include_directories(tovarin_shadows PUBLIC ${tovarin_qml_dir})
+target_link_libraries(tovarin_shadows PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
+
+# The painters run where the build runs; a cross build makes them with host/.
+if(NOT CMAKE_CROSSCOMPILING)
+    qt_add_executable(prepare_emoji ${CMAKE_CURRENT_LIST_DIR}/prepare_emoji.cpp)
+    target_link_libraries(prepare_emoji PRIVATE tovarin_emoji tovarin_core tovarin_warnings)
+    qt_add_executable(prepare_shadows ${CMAKE_CURRENT_LIST_DIR}/prepare_shadows.cpp)
+    target_link_libraries(prepare_shadows PRIVATE tovarin_shadows tovarin_core tovarin_warnings)
+endif()
