@@ -9,7 +9,9 @@
 # in place, and removed again unless it was installed before.
 set -euo pipefail
 source_dir=$1
-work=$2
+# The release build that ./run makes and starts, shared with it: what is packaged is what a player
+# runs, and it is built once.
+work=$source_dir/build/release
 id=app.tovarin.Tovarin
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -24,8 +26,7 @@ if $in_ci && [[ $(id -u) -ne 0 ]]; then
     fi
 fi
 
-cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVARIN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$work"
+(cd "$source_dir" && cmake --preset release >/dev/null && cmake --build --preset release)
 rm -f "$work"/tovarin_*.deb
 (cd "$work" && cpack -G DEB >/dev/null)
 deb=$(ls "$work"/tovarin_*.deb)
