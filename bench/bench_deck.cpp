@@ -441,14 +441,10 @@ class IntroductionScreen
 public:
     explicit IntroductionScreen(const QString &folder)
         : m_store(folder + u"/tovarin/defaults.plist"_s)
-        , m_app(m_store)
+        , m_app(m_store, m_impacts, m_clock, m_queue, m_scenes, m_ratingSheet, m_random)
         , m_game(&m_app, &m_ratingSheet, &m_accessibility)
     {
         m_driver.install();
-        Services::setDefaults(&m_store);
-        Services::setMainQueue(&m_queue);
-        Services::setScenes(&m_scenes);
-        Services::setRatingPrompt(&m_ratingSheet);
         Game::setInstance(&m_game);
         Fonts::load();
         m_window.resize(Game::windowSize());
@@ -466,10 +462,6 @@ public:
     {
         close();
         Game::setInstance(nullptr);
-        Services::setRatingPrompt(nullptr);
-        Services::setScenes(nullptr);
-        Services::setMainQueue(nullptr);
-        Services::setDefaults(nullptr);
         m_driver.uninstall();
     }
 
@@ -526,6 +518,9 @@ private:
     PlistUserDefaults m_store;
     WindowScenes m_scenes;
     RatingSheetPrompt m_ratingSheet;
+    SystemClock m_clock;
+    SilentImpactSink m_impacts;
+    SystemRandomSource m_random;
     TovarinApp m_app;
     AccessibilitySettings m_accessibility;
     Game m_game;

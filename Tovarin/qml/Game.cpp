@@ -19,12 +19,23 @@ Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySetting
     , m_accessibility(accessibility)
 {
     m_keyboardFocus.watch(QCoreApplication::instance());
+    m_screenReaderListening = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
 }
 
 Game::~Game()
 {
+    QAccessible::removeActivationObserver(this);
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void Game::accessibilityActiveChanged(bool active)
+{
+    if (active == m_screenReaderListening)
+        return;
+    m_screenReaderListening = active;
+    emit screenReaderListeningChanged();
 }
 
 void Game::setInstance(Game *game)

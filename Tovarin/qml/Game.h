@@ -5,6 +5,7 @@
 #include "RatingSheetPrompt.h"
 #include "TovarinApp.h"
 
+#include <QAccessible>
 #include <QObject>
 #include <QSize>
 #include <QVariantList>
@@ -15,8 +16,8 @@ class QJSEngine;
 
 // What the screens reach without being handed it: the game (which the window hands on to each
 // screen), the catalogue, the rating sheet, the player's text size and motion preference, and
-// whether keys or taps lead. Owned by C++.
-class Game : public QObject
+// whether keys or taps lead, whether a screen reader listens. Owned by C++.
+class Game : public QObject, private QAccessible::ActivationObserver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +28,9 @@ class Game : public QObject
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
     Q_PROPERTY(AccessibilitySettings *accessibility READ accessibility CONSTANT)
     Q_PROPERTY(KeyboardFocus *keyboardFocus READ keyboardFocus CONSTANT)
+    // An assistive technology such as a screen reader is following the screens.
+    Q_PROPERTY(
+        bool screenReaderListening READ screenReaderListening NOTIFY screenReaderListeningChanged)
 
 public:
     Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
@@ -49,10 +53,18 @@ public:
     // Follows every input event of the application.
     [[nodiscard]] KeyboardFocus *keyboardFocus() { return &m_keyboardFocus; }
 
+    [[nodiscard]] bool screenReaderListening() const { return m_screenReaderListening; }
+
     // The eight themes; the first call builds the catalogue.
     Q_INVOKABLE QVariantList themes() const;
 
+signals:
+    void screenReaderListeningChanged();
+
 private:
+    void accessibilityActiveChanged(bool active) override;
+
+    bool m_screenReaderListening = false;
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
     AccessibilitySettings *m_accessibility;

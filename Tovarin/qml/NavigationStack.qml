@@ -83,10 +83,10 @@ FocusScope {
         if (!slide.pushing) {
             const gone = slide.moving
             stack.pages = stack.pages.slice(0, stack.pages.length - 1)
-            // Hidden now, gone a little later: a screen reader still asks after the item the keys
-            // left, and says nothing of where they went if it has vanished.
+            // Hidden now; while a screen reader listens, gone only a little later: it still asks
+            // after the item the keys left, and says nothing of where they went if it has vanished.
             gone.visible = false
-            gone.destroy(3000)
+            gone.destroy(Game.screenReaderListening ? 3000 : 0)
             stack.popping = false
         } else if (slide.below) {
             slide.below.visible = false

@@ -189,6 +189,7 @@ Item {
         function test_close(data) {
             const stack = openDeck(390, 0)
             const view = stack.currentItem
+            const items = stack.children.length
             dismissSpy.target = view.deck
             dismissSpy.clear()
 
@@ -201,6 +202,11 @@ Item {
             compare(TestServices.impacts(), [ImpactStyle.Soft])
             tryCompare(stack, "busy", false)
             compare(stack.depth, 1)
+            // With no screen reader listening, the closed deck is let go of at once: decks opened
+            // and closed all evening do not pile up.
+            verify(!Game.screenReaderListening)
+            wait(0)
+            compare(stack.children.length, items - 1)
         }
 
         // From the moment the deck is asked to close it takes nothing more: Finish counts once
