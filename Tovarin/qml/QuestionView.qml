@@ -189,6 +189,7 @@ FocusScope {
             StatementCard {
                 id: card
                 objectName: "card"
+                turns: true
 
                 // Qt 6.4's compiled bindings cannot pass a gadget's enum property on as an int.
                 readonly property color themeColor: Style.color(Number(root.theme.color))

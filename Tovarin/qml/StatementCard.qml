@@ -27,6 +27,10 @@ Item {
     // Set while the card turns or grows: the software renderer draws every glyph afresh under each
     // new angle, so there the face (gradient and texts) is drawn once into an image that moves.
     property bool moving: false
+    // A card that turns (the deck's) has its texts drawn from distance fields on the GPU, smooth at
+    // every angle; the face's own glyphs, which every other text is drawn from, would step along
+    // a tilted line. The software renderer draws the face's glyphs either way.
+    property bool turns: false
 
     // The height the screen can give it. Below its natural height a shrinking statement is
     // measured at its least size too, and the card asks for no less than that (and a little more:
@@ -96,6 +100,7 @@ Item {
             Accessible.ignored: true
             font: card.headerFont
             color: card.headerColor
+            renderType: card.turns ? Text.QtRendering : Text.NativeRendering
         }
 
         Text {
@@ -127,6 +132,7 @@ Item {
             // ends in an ellipsis rather than running out of the card.
             elide: Text.ElideRight
             color: "white"
+            renderType: card.turns ? Text.QtRendering : Text.NativeRendering
         }
     }
 
