@@ -27,10 +27,6 @@ int main(int argc, char *argv[])
     Platform::beforeApplication();
     FontConfiguration::makeCurrent();
     QGuiApplication app(argc, argv);
-    // Texts drawn from the face's own glyphs on every renderer, as the software renderer always
-    // draws them: distance fields are made for text that scales freely, and making one per glyph
-    // cost a launch on OpenGL more than the whole theme list; the cards only tilt and settle.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;
     // Its name also names the settings folder.

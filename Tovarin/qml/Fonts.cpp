@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QResource>
 #include <QSet>
 
@@ -48,4 +49,10 @@ void Fonts::load()
     regular.setPixelSize(15);
     regular.setHintingPreference(QFont::PreferNoHinting);
     QGuiApplication::setFont(regular);
+
+    // Drawn from the face's own glyphs on every renderer, as the software renderer always draws
+    // them: a distance field made for each glyph, Qt Quick's default on the GPU, is for text that
+    // scales freely, and cost a launch on OpenGL more than the whole theme list did. The deck's
+    // tilting card asks for distance fields for its own texts.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
