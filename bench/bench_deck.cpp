@@ -219,30 +219,61 @@ private:
     bool m_drawn = false;
 };
 
+// The game's objects as the app puts them together, on a real store in `folder`, with the frame
+// clock in our hands; the screens find them through Game. Destroyed after the screens built on
+// them.
+struct BenchGame
+{
+    explicit BenchGame(const QString &folder)
+        : store(folder + u"/tovarin/defaults.plist"_s)
+        , app(store, impacts, clock, queue, scenes, ratingSheet, random)
+        , game(&app, &ratingSheet, &accessibility)
+    {
+        driver.install();
+        Game::setInstance(&game);
+        Fonts::load();
+    }
+
+    ~BenchGame()
+    {
+        Game::setInstance(nullptr);
+        driver.uninstall();
+    }
+
+    BenchGame(const BenchGame &) = delete;
+    BenchGame &operator=(const BenchGame &) = delete;
+
+    StepDriver driver;
+    FrameQueue queue;
+    PlistUserDefaults store;
+    WindowScenes scenes;
+    RatingSheetPrompt ratingSheet;
+    SystemClock clock;
+    SilentImpactSink impacts;
+    SystemRandomSource random;
+    TovarinApp app;
+    AccessibilitySettings accessibility;
+    Game game;
+};
+
 // The theme list in the navigation stack, in a phone-sized window, on a real store in `folder`,
 // with the frame clock in our hands.
 class DeckScreen
 {
 public:
     explicit DeckScreen(const QString &folder)
-        : m_store(folder + u"/tovarin/defaults.plist"_s)
-        , m_app(m_store, m_impacts, m_clock, m_queue, m_scenes, m_ratingSheet, m_random)
-        , m_game(&m_app, &m_ratingSheet, &m_accessibility)
+        : m_game(folder)
     {
-        m_driver.install();
-        Game::setInstance(&m_game);
-
         // Past ten moves with the rating already asked for today by another trigger: each landing
         // walks the whole review check and asks nothing. The scheduler is made now, as an earlier
         // report would have, so that no measured landing pays for it.
-        m_store.setValue(StoredKeys::reviewQuestionCount, 10);
-        m_store.setValue(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
-        m_store.setValue(
+        m_game.store.setValue(StoredKeys::reviewQuestionCount, 10);
+        m_game.store.setValue(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
+        m_game.store.setValue(
             StoredKeys::reviewInstallDate, QDateTime::currentDateTimeUtc().addDays(-3));
-        static_cast<void>(m_app.reviewRequestManager());
-        m_store.sync();
+        static_cast<void>(m_game.app.reviewRequestManager());
+        m_game.store.sync();
 
-        Fonts::load();
         m_window = std::make_unique<FrameWindow>();
         m_window->resize(Game::windowSize());
         m_window->setColor(Qt::black);
@@ -271,8 +302,6 @@ NavigationStack {
         delete m_stack;
         m_engine.reset();
         m_window.reset();
-        Game::setInstance(nullptr);
-        m_driver.uninstall();
     }
 
     DeckScreen(const DeckScreen &) = delete;
@@ -282,9 +311,9 @@ NavigationStack {
     // 16 ms more on the animations, then the render that asked for.
     bool frame(std::chrono::milliseconds queueStep = frameStep)
     {
-        m_queue.advance(queueStep);
-        if (m_driver.isRunning())
-            m_driver.advance();
+        m_game.queue.advance(queueStep);
+        if (m_game.driver.isRunning())
+            m_game.driver.advance();
         const bool drawn = m_window->deliver();
         // Screens popped off the stack go with their deleteLater, as in the app's event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -306,7 +335,7 @@ NavigationStack {
         const auto springs = current()->findChildren<SpringValue *>();
         return std::any_of(springs.cbegin(), springs.cend(), [](auto *s) { return s->running(); });
     }
-    [[nodiscard]] bool still() const { return !busy() && m_queue.empty() && !springing(); }
+    [[nodiscard]] bool still() const { return !busy() && m_game.queue.empty() && !springing(); }
 
     // Frames until the stack stops sliding; each frame at least `pace` apart on the wall clock.
     void slide(std::chrono::milliseconds pace = 0ms)
@@ -351,7 +380,7 @@ NavigationStack {
     }
 
     [[nodiscard]] FrameWindow &window() { return *m_window; }
-    [[nodiscard]] FrameQueue &queue() { return m_queue; }
+    [[nodiscard]] FrameQueue &queue() { return m_game.queue; }
 
 private:
     QQuickItem *create(const char *qml)
@@ -365,17 +394,7 @@ private:
         return item;
     }
 
-    StepDriver m_driver;
-    FrameQueue m_queue;
-    PlistUserDefaults m_store;
-    WindowScenes m_scenes;
-    RatingSheetPrompt m_ratingSheet;
-    SystemClock m_clock;
-    SilentImpactSink m_impacts;
-    SystemRandomSource m_random;
-    TovarinApp m_app;
-    AccessibilitySettings m_accessibility;
-    Game m_game;
+    BenchGame m_game;
     std::unique_ptr<FrameWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem *m_stack = nullptr;
@@ -440,13 +459,8 @@ class IntroductionScreen
 {
 public:
     explicit IntroductionScreen(const QString &folder)
-        : m_store(folder + u"/tovarin/defaults.plist"_s)
-        , m_app(m_store, m_impacts, m_clock, m_queue, m_scenes, m_ratingSheet, m_random)
-        , m_game(&m_app, &m_ratingSheet, &m_accessibility)
+        : m_game(folder)
     {
-        m_driver.install();
-        Game::setInstance(&m_game);
-        Fonts::load();
         m_window.resize(Game::windowSize());
         m_window.setColor(Qt::black);
         m_engine.addImportPath(u":/"_s);
@@ -458,12 +472,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    ~IntroductionScreen()
-    {
-        close();
-        Game::setInstance(nullptr);
-        m_driver.uninstall();
-    }
+    ~IntroductionScreen() { close(); }
 
     IntroductionScreen(const IntroductionScreen &) = delete;
     IntroductionScreen &operator=(const IntroductionScreen &) = delete;
@@ -505,25 +514,15 @@ public:
 
     bool frame()
     {
-        if (m_driver.isRunning())
-            m_driver.advance();
+        if (m_game.driver.isRunning())
+            m_game.driver.advance();
         return m_window.deliver();
     }
 
     [[nodiscard]] FrameWindow &window() { return m_window; }
 
 private:
-    StepDriver m_driver;
-    FrameQueue m_queue;
-    PlistUserDefaults m_store;
-    WindowScenes m_scenes;
-    RatingSheetPrompt m_ratingSheet;
-    SystemClock m_clock;
-    SilentImpactSink m_impacts;
-    SystemRandomSource m_random;
-    TovarinApp m_app;
-    AccessibilitySettings m_accessibility;
-    Game m_game;
+    BenchGame m_game;
     FrameWindow m_window;
     QQmlEngine m_engine;
     QQuickItem *m_view = nullptr;

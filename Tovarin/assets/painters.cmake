@@ -15,7 +15,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/Prepared.h.in ${CMAKE_CURRENT_BINARY_DI
 add_library(tovarin_prepared INTERFACE)
 target_include_directories(tovarin_prepared INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/include)
 
-set(tovarin_qml_dir ${CMAKE_CURRENT_LIST_DIR}/../qml)
+cmake_path(SET tovarin_qml_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../qml")
 add_library(tovarin_emoji STATIC ${tovarin_qml_dir}/PreparedEmoji.h ${tovarin_qml_dir}/PreparedEmoji.cpp)
 target_include_directories(tovarin_emoji PUBLIC ${tovarin_qml_dir})
 target_link_libraries(tovarin_emoji PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)

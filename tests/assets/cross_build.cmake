@@ -8,12 +8,17 @@ execute_process(
             -DCMAKE_SYSTEM_PROCESSOR=${CMAKE_HOST_SYSTEM_PROCESSOR}
             -DQT_HOST_PATH=${QT_HOST_PATH} -DTOVARIN_EMOJI_FONT=${EMOJI_FONT}
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(STRINGS ${BINARY_DIR}/CMakeCache.txt crossing REGEX "^CMAKE_SYSTEM_NAME:")
-if(NOT crossing)
-    message(FATAL_ERROR "the build was not configured as a cross build")
-endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --target tovarin_asset_files
                 COMMAND_ERROR_IS_FATAL ANY)
+# Drawn by the painters built for the build machine, not by ones the cross build made itself.
+foreach(painter prepare_emoji prepare_shadows)
+    if(NOT EXISTS ${BINARY_DIR}/Tovarin/assets/host/${painter})
+        message(FATAL_ERROR "the cross build did not build ${painter} for the build machine")
+    endif()
+    if(EXISTS ${BINARY_DIR}/Tovarin/assets/${painter})
+        message(FATAL_ERROR "the cross build built ${painter} for the machine it builds for")
+    endif()
+endforeach()
 file(GLOB_RECURSE native RELATIVE ${NATIVE_IMAGES} ${NATIVE_IMAGES}/*.bin)
 if(NOT native)
     message(FATAL_ERROR "no native images in ${NATIVE_IMAGES}")

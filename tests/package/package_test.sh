@@ -4,7 +4,7 @@
 # bundled face and image, the changelog and manual page against the game, its dependencies against
 # apt. Then starts the game it holds, offscreen and on a headless Weston, to its first frame.
 #
-# Outside CI this changes nothing outside the build folder and a temporary one: the package is
+# Outside CI this changes nothing outside build/release and a temporary folder: the package is
 # unpacked and the game started from there. In CI (CI=true) it is installed with apt-get, checked
 # in place, and removed again unless it was installed before.
 set -euo pipefail
