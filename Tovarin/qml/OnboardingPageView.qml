@@ -9,6 +9,8 @@ Item {
     id: root
 
     required property onboardingPage page
+    // Kept clear under the headings beside the card: the screen's button stands there.
+    property real headingsBottomReserve: 0
 
     // The page's own column, 24 in from each side.
     readonly property real columnWidth: root.width - 48
@@ -23,14 +25,19 @@ Item {
     readonly property real stackedCardRoom: root.height - root.spacesHeight - 4 - headings.height
     // Side by side when the card would lose its 220 over the headings and there is width for both,
     // each at least 220 wide.
-    readonly property bool sideBySide: root.width > root.height && root.stackedCardRoom < 220
-                                       && root.columnWidth >= 2 * 220 + 24
+    readonly property bool sideBySide: root.headingsBottomReserve > 0
+                                       || (root.width > root.height && root.stackedCardRoom < 220
+                                           && root.columnWidth >= 2 * 220 + 24)
     readonly property real sideCardRoom: root.height - root.dotsHeight - 2 * 16
     // Below its 220 the card draws in its own margins too.
     readonly property bool cardYields: (root.sideBySide ? root.sideCardRoom : root.stackedCardRoom) < 220
 
     // What the page needs, and where its content starts.
-    readonly property real contentHeight: root.sideBySide
+    readonly property bool buttonBeside: root.headingsBottomReserve > 0
+    readonly property real contentHeight: root.buttonBeside
+                                          ? Math.max(root.height, card.height + 2 * 16 + root.dotsHeight,
+                                                     headings.height + 16 + root.headingsBottomReserve)
+                                          : root.sideBySide
                                           ? Math.max(root.height, Math.max(card.height, headings.height) + 2 * 16 + root.dotsHeight)
                                           : arrangement.y + arrangement.height + 22 + Math.max(root.dotsHeight, 24 + root.spare / 2)
 
@@ -55,15 +62,21 @@ Item {
             readonly property real rowHeight: Math.max(card.height, headings.height)
 
             x: 24
-            y: root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
+            // With the button beside the card, the card and the headings over the button each
+            // centre in their own half, and the arrangement is the page.
+            y: root.buttonBeside ? 0
+               : root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
                                : 26 + root.spare / 2 + 22
             width: root.columnWidth
-            height: root.sideBySide ? arrangement.rowHeight : card.height + 22 + headings.height
+            height: root.buttonBeside ? root.contentHeight
+                    : root.sideBySide ? arrangement.rowHeight : card.height + 22 + headings.height
 
             Column {
                 id: headings
                 x: root.sideBySide ? card.width + 24 : 0
-                y: root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + 22
+                y: root.buttonBeside
+                   ? Math.max(16, (root.contentHeight - root.headingsBottomReserve - headings.height) / 2)
+                   : root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + 22
                 width: root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth
                 spacing: 8
 
@@ -108,7 +121,8 @@ Item {
                 }
 
                 x: root.sideBySide ? 0 : (root.columnWidth - card.width) / 2
-                y: root.sideBySide ? (arrangement.rowHeight - card.height) / 2 : 0
+                y: root.buttonBeside ? Math.max(16, (root.contentHeight - root.dotsHeight - card.height) / 2)
+                   : root.sideBySide ? (arrangement.rowHeight - card.height) / 2 : 0
                 width: Math.min(Style.cardMaximumWidth,
                                 root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth)
                 height: Math.max(card.leastHeight, Math.min(Math.max(220, card.implicitHeight), card.room))

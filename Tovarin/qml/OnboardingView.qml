@@ -14,6 +14,17 @@ FocusScope {
 
     focus: true
 
+    // The column the pages and the button keep to: inset by 24, within the column on a wide window.
+    readonly property real sideInset: Style.columnInset(root.width) + 24
+    readonly property real columnWidth: root.width - 2 * root.sideInset
+    // A page's card and headings side by side: each half of the page's own column, 24 further in.
+    readonly property real pageHalf: (root.columnWidth - 48 - 24) / 2
+    // A wide, short window (a phone on its side) puts the button under the headings, beside the
+    // card, when under the page it would leave the card less than a sample's 160.
+    readonly property bool buttonBeside: root.width > root.height && root.pageHalf >= 220
+        && root.height - root.buttonAreaHeight - 28 - 2 * 16 < 160
+    readonly property real buttonAreaHeight: button.height + 40
+
     OnboardingViewModel {
         id: flowModel
         app: root.app
@@ -40,7 +51,7 @@ FocusScope {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: buttonArea.top
+        anchors.bottom: root.buttonBeside ? parent.bottom : buttonArea.top
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
@@ -71,10 +82,10 @@ FocusScope {
 
             OnboardingPageView {
                 anchors.fill: parent
-                // Inset by 24, within the column on a wide window.
-                anchors.leftMargin: Style.columnInset(pageCell.width) + 24
-                anchors.rightMargin: Style.columnInset(pageCell.width) + 24
+                anchors.leftMargin: root.sideInset
+                anchors.rightMargin: root.sideInset
                 page: pageCell.modelData
+                headingsBottomReserve: root.buttonBeside ? root.buttonAreaHeight : 0
             }
 
             // Over the button, which it stands in for; next to its neighbours' a pixel in on
@@ -104,11 +115,13 @@ FocusScope {
             }
         }
 
+        // Under the pages, or under the card when the button stands beside it.
         Item {
             id: dots
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 4
-            anchors.horizontalCenter: parent.horizontalCenter
+            x: root.buttonBeside ? root.sideInset + 24 + (root.pageHalf - dots.width) / 2
+                                 : (pager.width - dots.width) / 2
             width: dotRow.width + 24
             height: 24
             Accessible.role: Accessible.Indicator
@@ -176,12 +189,13 @@ FocusScope {
         }
     }
 
+    // Across the foot of the screen, or the foot of the headings' half beside the card.
     Item {
         id: buttonArea
-        anchors.left: parent.left
-        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: button.height + 40
+        x: root.buttonBeside ? root.sideInset + 24 + root.pageHalf + 24 : 0
+        width: root.buttonBeside ? root.pageHalf : root.width
+        height: root.buttonAreaHeight
 
         PressableButton {
             id: button
@@ -191,7 +205,7 @@ FocusScope {
             // The current page's stand-in takes its keys and speaks for it.
             keyboardFocusElsewhere: pager.activeFocus
             Accessible.ignored: true
-            width: parent.width - 2 * (Style.columnInset(parent.width) + 24)
+            width: root.buttonBeside ? parent.width : root.columnWidth
             height: buttonText.implicitHeight + 32
             accessibleName: buttonText.text
             fill: "white"

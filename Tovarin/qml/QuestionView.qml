@@ -15,9 +15,18 @@ FocusScope {
 
     // The content keeps to the column on a wide window.
     readonly property real columnInset: Style.columnInset(root.width)
+    // Space kept above and below the card, and between the card and the controls beside it.
+    readonly property real cardGap: 16
+    // Under the bar, what is left of the window above the bottom inset.
+    readonly property real bodyHeight: page.height - topBar.y - topBar.height - Style.bottomInset
+    // A wide, short window (a phone on its side) stands the card beside the controls: under them,
+    // with shuffle in the row of Previous and Next, it would keep less than this.
+    readonly property real leastStackedCardRoom: 200
+    readonly property bool controlsBeside: root.width > root.height
+        && root.bodyHeight - 2 * root.cardGap - controls.stepRowHeight(false) < root.leastStackedCardRoom
     // How high the card may be with the bar and the controls in the window.
-    readonly property real cardRoom: page.height - topBar.y - topBar.height - 2 * 16 - controls.height
-                                     - Style.bottomInset
+    readonly property real cardRoom: root.bodyHeight - 2 * root.cardGap
+                                     - (root.controlsBeside ? 0 : controls.height)
 
     focus: true
     // What a shuffle that has just landed turned the shuffle to, for the card to say first.
@@ -99,8 +108,9 @@ FocusScope {
         objectName: "deckPage"
         anchors.fill: parent
         contentWidth: page.width
-        contentHeight: Math.max(page.height, topBar.y + topBar.height + 2 * 16 + card.leastHeight
-                                + controls.height + Style.bottomInset)
+        contentHeight: Math.max(page.height, topBar.y + topBar.height + 2 * root.cardGap + Style.bottomInset
+                                + (root.controlsBeside ? Math.max(card.leastHeight, controls.height)
+                                                       : card.leastHeight + controls.height))
         interactive: page.contentHeight > page.height
         boundsBehavior: Flickable.StopAtBounds
 
@@ -176,15 +186,14 @@ FocusScope {
             }
         }
 
-        // The card, centred between the top bar and the controls.
+        // The card, centred between the top bar and the controls, or beside them on their left.
         Item {
             id: cardArea
             anchors.top: topBar.bottom
-            anchors.bottom: controls.top
             anchors.left: parent.left
-            anchors.right: parent.right
             anchors.leftMargin: root.columnInset
-            anchors.rightMargin: root.columnInset
+            width: root.controlsBeside ? controls.x - root.columnInset : page.width - 2 * root.columnInset
+            height: root.controlsBeside ? root.bodyHeight : controls.y - cardArea.y
 
             StatementCard {
                 id: card
@@ -235,36 +244,53 @@ FocusScope {
         // Shuffle, then Previous and Next. When the window is too short for the card's 420 above
         // them, shuffle moves into their row, before Previous; when a label would not fit half
         // the row, Previous and Next take a row each, Previous's kept on the first card too.
+        // Beside the card they stand in a column of their own: Previous over Next, shuffle
+        // before Next, the column centred in the height beside the card.
         Item {
             id: controls
 
             readonly property real rowWidth: controls.width - 40
             readonly property real gap: 12
+            readonly property real shuffleSize: 50
+            // Under shuffle when it stands above Previous and Next.
+            readonly property real shuffleGap: 20
             // What the wider of Previous and Next needs to show its label whole.
             readonly property real labelNeed: Math.max(previousLabel.implicitWidth, nextLabel.implicitWidth) + 24
+            // Beside the card: as wide as shuffle and the wider label need, and never narrower
+            // than a phone's half row.
+            readonly property real besideWidth: Math.max(240, controls.shuffleSize + controls.gap + controls.labelNeed + 40)
             // A row each for Previous and Next when a label would not fit half the row.
-            readonly property bool stacked: controls.labelNeed > (controls.rowWidth - controls.gap) / 2
+            readonly property bool stacked: root.controlsBeside
+                || controls.labelNeed > (controls.rowWidth - controls.gap) / 2
             // Shuffle joins their row when the card would not keep its 420 with shuffle above,
             // and the labels still fit beside it.
-            readonly property bool shuffleInRow: controls.labelNeed <= (controls.rowWidth - 50 - 2 * controls.gap) / 2
-                && page.height - topBar.y - topBar.height - 2 * 16 - 50 - 20 - stepRow.height
-                   - Style.bottomInset < 420
+            readonly property bool shuffleInRow: root.controlsBeside
+                || (controls.labelNeed <= (controls.rowWidth - controls.shuffleSize - 2 * controls.gap) / 2
+                    && root.bodyHeight - 2 * root.cardGap - controls.shuffleSize - controls.shuffleGap
+                       - stepRow.height < 420)
 
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: Style.bottomInset
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: root.columnInset
-            anchors.rightMargin: root.columnInset
-            height: (controls.shuffleInRow ? 0 : 50 + 20) + stepRow.height
+            // Previous and Next's height, in one row or a row each.
+            function stepRowHeight(stacked: bool): real {
+                return stacked ? previousButton.height + controls.gap + nextButton.height
+                               : Math.max(previousButton.height, nextButton.height)
+            }
+
+            x: root.controlsBeside ? page.width - root.columnInset - controls.width : root.columnInset
+            y: root.controlsBeside
+               ? topBar.y + topBar.height + Math.max(0, (root.bodyHeight - controls.height) / 2)
+               : page.contentHeight - Style.bottomInset - controls.height
+            width: root.controlsBeside ? controls.besideWidth : page.width - 2 * root.columnInset
+            height: (controls.shuffleInRow ? 0 : controls.shuffleSize + controls.shuffleGap) + stepRow.height
 
             PressableButton {
                 id: shuffleButton
                 objectName: "shuffleButton"
-                x: controls.shuffleInRow ? 20 : (controls.width - 50) / 2
-                y: controls.shuffleInRow ? stepRow.y + stepRow.height - 50 - (nextButton.height - 50) / 2 : 0
-                width: 50
-                height: 50
+                x: controls.shuffleInRow ? 20 : (controls.width - controls.shuffleSize) / 2
+                y: controls.shuffleInRow
+                   ? stepRow.y + stepRow.height - controls.shuffleSize - (nextButton.height - controls.shuffleSize) / 2
+                   : 0
+                width: controls.shuffleSize
+                height: controls.shuffleSize
                 accessibleName: qsTr("Shuffle")
                 fill: Style.controlFill
                 radius: width / 2
@@ -288,9 +314,8 @@ FocusScope {
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
                 anchors.rightMargin: 20
-                width: controls.shuffleInRow ? controls.rowWidth - 50 - controls.gap : controls.rowWidth
-                height: controls.stacked ? previousButton.height + controls.gap + nextButton.height
-                                         : Math.max(previousButton.height, nextButton.height)
+                width: controls.shuffleInRow ? controls.rowWidth - controls.shuffleSize - controls.gap : controls.rowWidth
+                height: controls.stepRowHeight(controls.stacked)
 
                 readonly property real half: (stepRow.width - controls.gap) / 2
 
