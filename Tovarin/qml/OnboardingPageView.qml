@@ -34,9 +34,13 @@ Item {
 
     // What the page needs, and where its content starts.
     readonly property bool buttonBeside: root.headingsBottomReserve > 0
+    // Beside the button, the card over the dots and the headings over the button each fit in the
+    // page's height; else the page scrolls above both.
+    readonly property bool fitsBeside: card.height + 2 * 16 + root.dotsHeight <= root.height
+                                       && headings.height + 16 + root.headingsBottomReserve <= root.height
     readonly property real contentHeight: root.buttonBeside
-                                          ? Math.max(root.height, card.height + 2 * 16 + root.dotsHeight,
-                                                     headings.height + 16 + root.headingsBottomReserve)
+                                          ? (root.fitsBeside ? root.height
+                                                             : arrangement.rowHeight + 2 * 16 + root.headingsBottomReserve)
                                           : root.sideBySide
                                           ? Math.max(root.height, Math.max(card.height, headings.height) + 2 * 16 + root.dotsHeight)
                                           : arrangement.y + arrangement.height + 22 + Math.max(root.dotsHeight, 24 + root.spare / 2)
@@ -46,7 +50,7 @@ Item {
         objectName: "pageScroller"
         anchors.fill: parent
         // Scrolling, the page ends above the dots.
-        anchors.bottomMargin: scroller.interactive ? root.dotsHeight : 0
+        anchors.bottomMargin: scroller.interactive ? (root.buttonBeside ? root.headingsBottomReserve : root.dotsHeight) : 0
         contentWidth: scroller.width
         contentHeight: root.contentHeight - anchors.bottomMargin
         flickableDirection: Flickable.VerticalFlick
@@ -74,8 +78,9 @@ Item {
             Column {
                 id: headings
                 x: root.sideBySide ? card.width + 24 : 0
-                y: root.buttonBeside
-                   ? Math.max(16, (root.contentHeight - root.headingsBottomReserve - headings.height) / 2)
+                y: root.buttonBeside && root.fitsBeside
+                   ? Math.max(16, (root.height - root.headingsBottomReserve - headings.height) / 2)
+                   : root.buttonBeside ? 16 + (arrangement.rowHeight - headings.height) / 2
                    : root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + 22
                 width: root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth
                 spacing: 8
@@ -121,7 +126,8 @@ Item {
                 }
 
                 x: root.sideBySide ? 0 : (root.columnWidth - card.width) / 2
-                y: root.buttonBeside ? Math.max(16, (root.contentHeight - root.dotsHeight - card.height) / 2)
+                y: root.buttonBeside && root.fitsBeside ? (root.height - root.dotsHeight - card.height) / 2
+                   : root.buttonBeside ? 16 + (arrangement.rowHeight - card.height) / 2
                    : root.sideBySide ? (arrangement.rowHeight - card.height) / 2 : 0
                 width: Math.min(Style.cardMaximumWidth,
                                 root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth)
@@ -148,5 +154,9 @@ Item {
                 Accessible.name: Game.statementLeadIn + " " + root.page.cardText
             }
         }
+    }
+
+    ScrollHint {
+        view: scroller
     }
 }

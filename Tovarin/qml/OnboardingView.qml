@@ -20,9 +20,10 @@ FocusScope {
     // A page's card and headings side by side: each half of the page's own column, 24 further in.
     readonly property real pageHalf: (root.columnWidth - 48 - 24) / 2
     // A wide, short window (a phone on its side) puts the button under the headings, beside the
-    // card, when under the page it would leave the card less than a sample's 160.
+    // card, when under the page it would leave the card less than a sample's 160 at the player's
+    // text size (the sample's statement grows with it).
     readonly property bool buttonBeside: root.width > root.height && root.pageHalf >= 220
-        && root.height - root.buttonAreaHeight - 28 - 2 * 16 < 160
+        && root.height - root.buttonAreaHeight - 28 - 2 * 16 < 160 * Math.max(1, Style.textScale)
     readonly property real buttonAreaHeight: button.height + 40
 
     OnboardingViewModel {

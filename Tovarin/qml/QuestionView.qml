@@ -193,7 +193,9 @@ FocusScope {
             anchors.left: parent.left
             anchors.leftMargin: root.columnInset
             width: root.controlsBeside ? controls.x - root.columnInset : page.width - 2 * root.columnInset
-            height: root.controlsBeside ? root.bodyHeight : controls.y - cardArea.y
+            // Beside the controls, as high as the page's content under the bar: past the window's
+            // foot when the card needs more than the window has.
+            height: (root.controlsBeside ? page.contentHeight - Style.bottomInset : controls.y) - cardArea.y
 
             StatementCard {
                 id: card
@@ -277,7 +279,7 @@ FocusScope {
 
             x: root.controlsBeside ? page.width - root.columnInset - controls.width : root.columnInset
             y: root.controlsBeside
-               ? topBar.y + topBar.height + Math.max(0, (root.bodyHeight - controls.height) / 2)
+               ? cardArea.y + Math.max(0, (Math.min(cardArea.height, root.bodyHeight) - controls.height) / 2)
                : page.contentHeight - Style.bottomInset - controls.height
             width: root.controlsBeside ? controls.besideWidth : page.width - 2 * root.columnInset
             height: (controls.shuffleInRow ? 0 : controls.shuffleSize + controls.shuffleGap) + stepRow.height
@@ -388,5 +390,9 @@ FocusScope {
                 }
             }
         }
+    }
+
+    ScrollHint {
+        view: page
     }
 }

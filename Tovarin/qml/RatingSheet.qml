@@ -202,5 +202,11 @@ FocusScope {
                 }
             }
         }
+
+        ScrollHint {
+            view: scroller
+            background: Style.sheetBackground
+            radius: 16
+        }
     }
 }

@@ -126,8 +126,9 @@ Item {
             fontSizeMode: card.shrinkToFit ? Text.Fit : Text.FixedSize
             // 0.8 of the default size, not of the player's larger one: with large text on a
             // small phone the statement stays whole, still as large as it ever gets without the
-            // setting.
-            minimumPixelSize: Math.round(card.statementFont.pixelSize * 0.8 / Math.max(1, Style.textScale))
+            // setting. Never below the header, which would then read as the card's main text.
+            minimumPixelSize: Math.max(card.headerFont.pixelSize,
+                                       Math.round(card.statementFont.pixelSize * 0.8 / Math.max(1, Style.textScale)))
             // Where even that cannot fit (large text on a short window), the last line that fits
             // ends in an ellipsis rather than running out of the card.
             elide: Text.ElideRight
