@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
     TovarinApp tovarin(platform->defaults(), platform->impactSink(), clock, mainQueue,
         platform->scenes(), platform->ratingPrompt(), random);
     Game game(&tovarin, platform->ratingSheet(), &accessibility);
+    game.setEdgeToEdge(platform->edgeToEdge());
     Game::setInstance(&game);
 
     Fonts::load();

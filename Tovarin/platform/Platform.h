@@ -30,6 +30,10 @@ public:
     // The rating sheet the screens draw, on a platform whose prompt is that sheet; else null.
     [[nodiscard]] virtual RatingSheetPrompt *ratingSheet() = 0;
 
+    // Whether the window is the game's own chrome, with no title bar or frame: on a phone's shell,
+    // whose bars stand around it. Known once the application exists.
+    [[nodiscard]] virtual bool edgeToEdge() const = 0;
+
     // Waits, briefly, for the player's settings asked for at creation, so that the first frame is
     // drawn at their text size.
     virtual void awaitDesktopSettings() = 0;

@@ -28,6 +28,8 @@ class Game : public QObject, private QAccessible::ActivationObserver
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
     Q_PROPERTY(AccessibilitySettings *accessibility READ accessibility CONSTANT)
     Q_PROPERTY(KeyboardFocus *keyboardFocus READ keyboardFocus CONSTANT)
+    // The window draws no title bar or frame: the platform's shell stands around it.
+    Q_PROPERTY(bool edgeToEdge READ edgeToEdge CONSTANT)
     // An assistive technology such as a screen reader is following the screens.
     Q_PROPERTY(
         bool screenReaderListening READ screenReaderListening NOTIFY screenReaderListeningChanged)
@@ -53,6 +55,9 @@ public:
     // Follows every input event of the application.
     [[nodiscard]] KeyboardFocus *keyboardFocus() { return &m_keyboardFocus; }
 
+    [[nodiscard]] bool edgeToEdge() const { return m_edgeToEdge; }
+    // Before the window is made.
+    void setEdgeToEdge(bool edgeToEdge) { m_edgeToEdge = edgeToEdge; }
     [[nodiscard]] bool screenReaderListening() const { return m_screenReaderListening; }
 
     // The eight themes; the first call builds the catalogue.
@@ -65,6 +70,7 @@ private:
     void accessibilityActiveChanged(bool active) override;
 
     bool m_screenReaderListening = false;
+    bool m_edgeToEdge = false;
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
     AccessibilitySettings *m_accessibility;

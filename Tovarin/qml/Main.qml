@@ -43,6 +43,8 @@ Window {
 
     width: Game.windowSize.width
     height: Game.windowSize.height
+    // On a phone's shell the game is its own chrome, edge to edge between the shell's bars.
+    flags: Game.edgeToEdge ? Qt.Window | Qt.FramelessWindowHint : Qt.Window
     visible: true
     color: "black"
     title: qsTranslate("Tovarin", "Never Have I Ever")

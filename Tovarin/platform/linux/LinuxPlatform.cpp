@@ -1,5 +1,6 @@
 #include "LinuxPlatform.h"
 
+#include "PhoneShell.h"
 #include "PlatformStart.h"
 
 #include <QDesktopServices>
@@ -27,6 +28,7 @@ LinuxPlatform::LinuxPlatform(std::unique_ptr<DesktopSettings> desktopSettings)
     : m_desktopSettings(std::move(desktopSettings))
     , m_defaults(PlistUserDefaults::standardFilePath())
     , m_impactSink(QStringLiteral(TOVARIN_APP_ID))
+    , m_edgeToEdge(PhoneShell::detect())
 {
     QObject::connect(&m_ratingSheet, &RatingSheetPrompt::openUrlRequested, &m_connections,
         [](const QUrl &url) { Desktop::openUrl(url); });

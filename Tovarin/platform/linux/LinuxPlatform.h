@@ -29,6 +29,7 @@ public:
     [[nodiscard]] SceneProvider &scenes() override { return m_scenes; }
     [[nodiscard]] RatingPrompt &ratingPrompt() override { return m_ratingSheet; }
     [[nodiscard]] RatingSheetPrompt *ratingSheet() override { return &m_ratingSheet; }
+    [[nodiscard]] bool edgeToEdge() const override { return m_edgeToEdge; }
     void awaitDesktopSettings() override;
 
 private:
@@ -38,6 +39,7 @@ private:
     WindowScenes m_scenes;
     RatingSheetPrompt m_ratingSheet;
     TerminationSignals m_terminationSignals;
+    const bool m_edgeToEdge;
     // Last, so its connections end before anything they reach.
     QObject m_connections;
 };
