@@ -19,14 +19,20 @@ FocusScope {
     readonly property real cardGap: 16
     // Under the bar, what is left of the window above the bottom inset.
     readonly property real bodyHeight: page.height - topBar.y - topBar.height - Style.bottomInset
-    // A wide, short window (a phone on its side) stands the card beside the controls: under them,
-    // with shuffle in the row of Previous and Next, it would keep less than this.
-    readonly property real leastStackedCardRoom: 200
+    // A window wider than tall (a phone on its side) stands the card beside the controls when
+    // under them, even with shuffle in the row of Previous and Next, the card would lose its 420,
+    // and there is width for a card of at least 240 beside them.
     readonly property bool controlsBeside: root.width > root.height
-        && root.bodyHeight - 2 * root.cardGap - controls.stepRowHeight(false) < root.leastStackedCardRoom
+        && root.bodyHeight - 2 * root.cardGap - controls.stepRowHeight(false) < 420
+        && page.width - 2 * root.columnInset - controls.besideWidth >= 240 + 40
+    // Beside the controls the card is not one of them: it keeps only the space its glow needs
+    // from the window's foot, and half the gap from the bar.
+    readonly property real besideTopGap: root.cardGap / 2
+    readonly property real besideFootGap: 12
     // How high the card may be with the bar and the controls in the window.
-    readonly property real cardRoom: root.bodyHeight - 2 * root.cardGap
-                                     - (root.controlsBeside ? 0 : controls.height)
+    readonly property real cardRoom: root.controlsBeside
+        ? page.height - topBar.y - topBar.height - root.besideTopGap - root.besideFootGap
+        : root.bodyHeight - 2 * root.cardGap - controls.height
 
     focus: true
     // What a shuffle that has just landed turned the shuffle to, for the card to say first.
@@ -108,9 +114,11 @@ FocusScope {
         objectName: "deckPage"
         anchors.fill: parent
         contentWidth: page.width
-        contentHeight: Math.max(page.height, topBar.y + topBar.height + 2 * root.cardGap + Style.bottomInset
-                                + (root.controlsBeside ? Math.max(card.leastHeight, controls.height)
-                                                       : card.leastHeight + controls.height))
+        contentHeight: Math.max(page.height, topBar.y + topBar.height
+                                + (root.controlsBeside
+                                   ? Math.max(root.besideTopGap + card.leastHeight + root.besideFootGap,
+                                              controls.height + Style.bottomInset)
+                                   : 2 * root.cardGap + card.leastHeight + controls.height + Style.bottomInset))
         interactive: page.contentHeight > page.height
         boundsBehavior: Flickable.StopAtBounds
 
@@ -192,10 +200,13 @@ FocusScope {
             anchors.top: topBar.bottom
             anchors.left: parent.left
             anchors.leftMargin: root.columnInset
-            width: root.controlsBeside ? controls.x - root.columnInset : page.width - 2 * root.columnInset
-            // Beside the controls, as high as the page's content under the bar: past the window's
-            // foot when the card needs more than the window has.
-            height: (root.controlsBeside ? page.contentHeight - Style.bottomInset : controls.y) - cardArea.y
+            anchors.right: root.controlsBeside ? controls.left : parent.right
+            anchors.rightMargin: root.controlsBeside ? 0 : root.columnInset
+            // Beside the controls, down to the page's foot: past the window's when the card needs
+            // more than the window has.
+            anchors.topMargin: root.controlsBeside ? root.besideTopGap : root.cardGap
+            anchors.bottom: root.controlsBeside ? parent.bottom : controls.top
+            anchors.bottomMargin: root.controlsBeside ? root.besideFootGap : root.cardGap
 
             StatementCard {
                 id: card
@@ -212,6 +223,8 @@ FocusScope {
                 // window the 420 gives way, down to what the statement needs at its least size.
                 height: Math.max(card.leastHeight, Math.min(Math.max(420, card.implicitHeight), card.room))
                 room: root.cardRoom
+                // In a short window the header comes up, as on the introduction's samples.
+                headerTopPadding: card.room < 220 ? 16 : 28
                 // The tilt is motion only: with reduced motion the card stays at rest and the step
                 // shows as the new statement alone.
                 rotation: Style.animationsEnabled ? rotationSpring.value : 0
@@ -277,10 +290,12 @@ FocusScope {
                                : Math.max(previousButton.height, nextButton.height)
             }
 
-            x: root.controlsBeside ? page.width - root.columnInset - controls.width : root.columnInset
-            y: root.controlsBeside
-               ? cardArea.y + Math.max(0, (Math.min(cardArea.height, root.bodyHeight) - controls.height) / 2)
-               : page.contentHeight - Style.bottomInset - controls.height
+            // Beside the card, centred in the window's height under the bar, in view at rest; else
+            // on the page's foot.
+            y: root.controlsBeside ? topBar.y + topBar.height + Math.max(0, (root.bodyHeight - controls.height) / 2)
+                                   : page.contentHeight - Style.bottomInset - controls.height
+            anchors.right: parent.right
+            anchors.rightMargin: root.columnInset
             width: root.controlsBeside ? controls.besideWidth : page.width - 2 * root.columnInset
             height: (controls.shuffleInRow ? 0 : controls.shuffleSize + controls.shuffleGap) + stepRow.height
 

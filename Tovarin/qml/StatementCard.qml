@@ -89,9 +89,12 @@ Item {
             objectName: "cardHeader"
             anchors.top: parent.top
             anchors.topMargin: card.headerTopPadding
-            anchors.horizontalCenter: parent.horizontalCenter
-            // Whole on a narrow card at a large text size, on two lines if need be.
-            width: Math.min(header.implicitWidth, card.width - 2 * card.statementSidePadding)
+            anchors.left: parent.left
+            anchors.right: parent.right
+            // Whole on a narrow card at a large text size, on two lines if need be. Its width is
+            // the card's, not its text's: a wrapping text's own width changes as it is laid out.
+            leftPadding: card.statementSidePadding
+            rightPadding: card.statementSidePadding
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             // In the statements' language, whatever the app's: it belongs to the statement.

@@ -5,7 +5,10 @@ import TestSupport
 // Each screen held every way a player holds a device (upright and sideways phones, a short
 // window, a desktop, a square) at each text size: its parts stay apart and on screen, or within
 // reach of a scroll; no game text loses its end; nothing reaches into the window's bottom edge.
-// A row gathers everything wrong with its screen before it fails, so one run shows all of it.
+// At the default text size a phone, upright or on its side under its shell's bars, shows every
+// screen whole without scrolling; at larger sizes a screen that scrolls says so at rest, its edge
+// fading where more lies beyond. A row gathers everything wrong with its screen before it fails,
+// so one run shows all of it.
 Item {
     id: root
 
@@ -15,12 +18,17 @@ Item {
 
         function rows() {
             const rows = []
-            for (const size of [[360, 640], [390, 844], [640, 360], [844, 390], [700, 480], [1280, 720], [360, 360]]) {
+            // Phones on their side under a shell's bars: Phosh's (with and without a title bar
+            // over the game), a small phone's, Android's.
+            const sideways = [[720, 288], [720, 255], [568, 320], [640, 312]]
+            for (const size of [[360, 640], [390, 844], [640, 360], [844, 390], [700, 480], [1280, 720], [360, 360]].concat(sideways)) {
                 // German has the longest texts; at the largest size it is the hardest case.
                 for (const [scale, language] of [[1, ""], [1.5, ""], [2, ""], [2, "de"]]) {
                     rows.push({
                         tag: size[0] + " × " + size[1] + " at " + scale + " " + (language || "en"),
-                        width: size[0], height: size[1], scale: scale, language: language
+                        width: size[0], height: size[1], scale: scale, language: language,
+                        // A phone's window, upright or on its side: whole at the default size.
+                        whole: scale === 1 && size[0] !== size[1] && Math.min(size[0], size[1]) < 430
                     })
                 }
             }
@@ -222,6 +230,53 @@ Item {
             verify(problems.length === 0, message)
         }
 
+        // At the default size a phone's window shows the screen whole: nothing scrolls. Larger,
+        // a view that scrolls fades out at rest where more of it lies beyond its edge.
+        function checkScrolling(data, parts, problems) {
+            const views = []
+            for (const part of parts) {
+                for (const view of scrollingAncestors(part.item)) {
+                    if (!views.includes(view))
+                        views.push(view)
+                }
+            }
+            for (const view of views) {
+                if (data.whole) {
+                    problems.push(describe("scrolling " + (view.objectName || "view"), rectOf(view))
+                                  + " scrolls " + (view.contentHeight - view.height).toFixed(1) + " at the default text size")
+                    continue
+                }
+                view.contentY = scrollRange(view).least
+                const hint = scrollHintOf(view)
+                if (!hint || !hint.visible || !findChild(hint, "fadeBelow").visible)
+                    problems.push(describe("scrolling " + (view.objectName || "view"), rectOf(view))
+                                  + " shows no fade at its foot with more below")
+            }
+        }
+
+        // The fade drawn over `view`, a sibling of it.
+        function scrollHintOf(view) {
+            const siblings = view.parent ? view.parent.children : []
+            for (let i = 0; i < siblings.length; ++i) {
+                if (siblings[i].view === view && siblings[i].moreBelow !== undefined)
+                    return siblings[i]
+            }
+            return null
+        }
+
+        // The card's statement, however it has shrunk, reads no smaller than its header: line for
+        // line, its lines are at least as high.
+        function checkStatementOverHeader(name, card, problems) {
+            const header = findChild(card, "cardHeader")
+            const statement = findChild(card, "cardText")
+            verify(header && statement, "no header or statement in " + name)
+            const headerLine = header.contentHeight / Math.max(1, header.lineCount)
+            const statementLine = statement.contentHeight / Math.max(1, statement.lineCount)
+            if (statementLine < headerLine - 0.5)
+                problems.push(name + "'s statement has lines " + statementLine.toFixed(1) + " high, under its header's "
+                              + headerLine.toFixed(1))
+        }
+
         function test_introduction_data() {
             return testCase.rows()
         }
@@ -248,6 +303,8 @@ Item {
             for (const part of parts)
                 checkReachable(window, part.name, part.item, null, problems)
             checkBottomClear(window, "primaryButton", findChild(view, "primaryButton"), problems)
+            checkStatementOverHeader("sampleCard", findChild(page, "sampleCard"), problems)
+            checkScrolling(data, parts, problems)
             report(problems)
         }
 
@@ -344,6 +401,8 @@ Item {
             for (const part of parts)
                 checkReachable(window, part.name, part.item, null, problems)
             checkBottomClear(window, "nextButton", findChild(view, "nextButton"), problems)
+            //XX checkStatementOverHeader("card", findChild(view, "card"), problems)
+            checkScrolling(data, parts, problems)
             report(problems)
         }
 
