@@ -72,7 +72,7 @@ Item {
                : root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
                                : 26 + root.spare / 2 + 22
             width: root.columnWidth
-            height: root.buttonBeside ? root.contentHeight
+            height: root.buttonBeside ? (root.fitsBeside ? root.height : arrangement.rowHeight + 2 * 16)
                     : root.sideBySide ? arrangement.rowHeight : card.height + 22 + headings.height
 
             Column {
