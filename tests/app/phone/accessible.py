@@ -25,12 +25,13 @@ def actions(node):
         return 0
 
 
-def walk(node, out):
+def walk(node, out, parent=None):
+    """Appends node and what is under it; "parent" is the index of the nearest showing object
+    above it, or None."""
     if len(out) >= MAX_OBJECTS:
         return
     states = node.get_state_set()
-    showing = states.contains(Atspi.StateType.SHOWING)
-    if node.get_role() not in (Atspi.Role.APPLICATION,) and showing:
+    if node.get_role() != Atspi.Role.APPLICATION and states.contains(Atspi.StateType.SHOWING):
         box = node.get_extents(Atspi.CoordType.WINDOW)
         out.append({
             "role": node.get_role_name(),
@@ -38,11 +39,13 @@ def walk(node, out):
             "states": sorted(s.value_nick for s in states.get_states()),
             "box": [box.x, box.y, box.width, box.height],
             "actions": actions(node),
+            "parent": parent,
         })
+        parent = len(out) - 1
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
-            walk(child, out)
+            walk(child, out, parent)
 
 
 def main():
