@@ -299,8 +299,16 @@ class PhoneApp(harness.App):
         return Tree(json.loads(result.stdout))
 
     def wait_tree(self, predicate, what):
-        return wait_for(lambda: (lambda t: t if predicate(t) else None)(self.tree()), what,
-                        interval=0.2)
+        """Waits for a tree that passes predicate and is at rest: read twice alike, so that a
+        screen sliding in or out is not taken for the screen in place."""
+        last = [None]
+
+        def at_rest():
+            tree = self.tree()
+            still = last[0] is not None and last[0].nodes == tree.nodes
+            last[0] = tree
+            return tree if still and predicate(tree) else None
+        return wait_for(at_rest, what, interval=0.2)
 
     def tap(self, tree, node):
         """A tap on the middle of node, as it lies in the window tree's frame on the output."""

@@ -60,8 +60,8 @@ int main()
     wl_registry_add_listener(registry, &registryListener, &globals);
     wl_display_roundtrip(display);
     if (!globals.manager) {
-        std::cerr << "pointer: the compositor has no " << zwlr_virtual_pointer_manager_v1_interface.name
-                  << "\n";
+        std::cerr << "pointer: the compositor has no "
+                  << zwlr_virtual_pointer_manager_v1_interface.name << "\n";
         wl_registry_destroy(registry);
         wl_display_disconnect(display);
         return 1;
@@ -77,8 +77,8 @@ int main()
         std::istringstream words(line);
         std::string command;
         uint32_t x = 0, y = 0, width = 0, height = 0;
-        if (!(words >> command >> x >> y >> width >> height) || (command != "tap" && command != "move")
-            || x > width || y > height) {
+        if (!(words >> command >> x >> y >> width >> height)
+            || (command != "tap" && command != "move") || x > width || y > height) {
             std::cerr << "pointer: cannot read \"" << line << "\"\n";
             status = 2;
             break;
@@ -87,11 +87,11 @@ int main()
         zwlr_virtual_pointer_v1_motion_absolute(pointer, time, x, y, width, height);
         zwlr_virtual_pointer_v1_frame(pointer);
         if (command == "tap") {
-            zwlr_virtual_pointer_v1_button(pointer, time, leftButton,
-                                           WL_POINTER_BUTTON_STATE_PRESSED);
+            zwlr_virtual_pointer_v1_button(
+                pointer, time, leftButton, WL_POINTER_BUTTON_STATE_PRESSED);
             zwlr_virtual_pointer_v1_frame(pointer);
-            zwlr_virtual_pointer_v1_button(pointer, time + 1, leftButton,
-                                           WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_button(
+                pointer, time + 1, leftButton, WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
         }
         if (wl_display_roundtrip(display) < 0) {
