@@ -15,9 +15,13 @@ headless phoc the seat phosh needs), keys from wtype. Every wait is for a condit
 
 Exits 77 (skipped) when phoc, phosh or a tool this needs is not installed.
 """
+import ctypes
 import json
 import os
+import plistlib
 import re
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -31,6 +35,7 @@ from harness import TIMEOUT, Failure, wait_for  # noqa: E402
 from wayland import WAYLAND_LEAKS  # noqa: E402
 
 SKIP = 77
+PR_SET_CHILD_SUBREAPER = 36
 PHOSH = "/usr/libexec/phosh"
 ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 OSK = "sm.puri.OSK0"
@@ -45,7 +50,8 @@ SCALE = 2
 # phosh's bars in logical pixels: a maximized window lies between them, across the whole width.
 TOP_BAR = 32
 HOME_BAR = 40
-# What phosh's session gives the apps it starts (its session file names the desktop).
+# What phosh's session gives the shell and the apps it starts (its session file names the
+# desktop).
 SESSION_ENV = {
     "XDG_CURRENT_DESKTOP": "Phosh:GNOME",
     "XDG_SESSION_DESKTOP": "phosh",
@@ -53,6 +59,7 @@ SESSION_ENV = {
     "XDG_SESSION_TYPE": "wayland",
 }
 COUNTER = re.compile(r"^(\d+) of (\d+)$")
+SOURCE = os.path.normpath(os.path.join(HERE, os.pardir, os.pardir))
 # Objects that only hold others: they may share their place with what they hold.
 CONTAINERS = {"frame", "panel", "filler", "list", "list item", "scroll pane", "page tab list",
               "page tab", "layered pane", "grouping", "section", "window"}
@@ -67,6 +74,25 @@ def window_size(turned):
     """Where phoc puts a maximized window: the space between phosh's bars."""
     w, h = logical_size(turned)
     return w, h - TOP_BAR - HOME_BAR
+
+
+def install_launcher(exe, data_home):
+    """The game's launcher entry as the package installs it, starting exe, and its icon."""
+    with open(os.path.join(SOURCE, "packaging", "tovarin.desktop.in")) as f:
+        entry = f.read().replace("@TOVARIN_APP_ID@", harness.APP_ID)
+    entry, found = re.subn(r"^Exec=.*$", lambda _: f'Exec="{exe}"', entry, flags=re.M)
+    if found != 1:
+        raise Failure(f"the launcher entry has {found} Exec lines")
+    for folder, name, text in [
+            ("applications", f"{harness.APP_ID}.desktop", entry),
+            ("icons/hicolor/scalable/apps", f"{harness.APP_ID}.svg", None)]:
+        os.makedirs(os.path.join(data_home, folder), exist_ok=True)
+        target = os.path.join(data_home, folder, name)
+        if text is None:
+            shutil.copyfile(os.path.join(SOURCE, "packaging", "icons", name), target)
+        else:
+            with open(target, "w") as f:
+                f.write(text)
 
 
 class Capture:
@@ -104,7 +130,9 @@ class Shell:
     """A private session bus with the accessibility bus on it, headless phoc on a runtime folder
     of its own, the test's virtual pointer (phoc then has a seat), and phosh, unlocked."""
 
-    def __init__(self, s, pointer_exe):
+    def __init__(self, s, pointer_exe, install_game=False):
+        """install_game: the game's launcher entry and icon in the session's data folder, its
+        Exec the game under test, so that phosh's app grid lists it."""
         self.workdir = s.workdir
         self.procs = []
         self.logs = []
@@ -116,11 +144,18 @@ class Shell:
         base = {key: value for key, value in os.environ.items()
                 if key not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
                                "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LSAN_OPTIONS")}
+        # Apps started by phosh get its environment: a leak report has an exit code of its own
+        # there too, and Qt reads the accessibility bus.
+        base.update(harness.with_leak_exit_code(
+            {"LSAN_OPTIONS": os.environ.get("LSAN_OPTIONS", "")}))
+        base.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         base.update(HOME=home, XDG_RUNTIME_DIR=self.runtime_dir,
                     XDG_CONFIG_HOME=os.path.join(home, "config"),
                     XDG_DATA_HOME=os.path.join(home, "data"),
                     XDG_CACHE_HOME=os.path.join(home, "cache"),
-                    GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+                    GSETTINGS_BACKEND="memory", LANG="C.UTF-8", **SESSION_ENV)
+        if install_game:
+            install_launcher(s.exe, base["XDG_DATA_HOME"])
         self.bus = harness.SessionBus(s.workdir, env=base)
         try:
             self.env = dict(base, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
@@ -256,7 +291,7 @@ class Shell:
 
 
 class PhoneApp(harness.App):
-    """One run of tovarin under the Shell, with the environment phosh's session gives an app."""
+    """One run of tovarin under the Shell, with the environment phosh's session gives an app.""" 
 
     known_leaks = WAYLAND_LEAKS
 
@@ -268,12 +303,9 @@ class PhoneApp(harness.App):
         env = dict(shell.env)
         for key in ("QT_QPA_PLATFORM", "QT_IM_MODULE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(key, None)
-        env.update(SESSION_ENV)
         # Qt reads the accessibility bus only when a screen reader asks for it, or when told to.
-        env.update(XDG_CONFIG_HOME=config_home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        if "LSAN_OPTIONS" in os.environ:
-            env["LSAN_OPTIONS"] = os.environ["LSAN_OPTIONS"]
-        self.env = harness.with_leak_exit_code(env)
+        env.update(XDG_CONFIG_HOME=config_home)
+        self.env = env
         self.proc = subprocess.Popen([exe], env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.window = "phoc"
@@ -292,11 +324,7 @@ class PhoneApp(harness.App):
     def tree(self):
         """The game's showing objects (see phone/accessible.py)."""
         self.alive()
-        result = subprocess.run([SYSTEM_PYTHON, ACCESSIBLE, str(self.proc.pid)],
-                                env=self.shell.env, capture_output=True, timeout=TIMEOUT)
-        if result.returncode != 0:
-            raise ValueError(f"accessible.py failed: {result.stderr.decode().strip()}")
-        return Tree(json.loads(result.stdout))
+        return app_tree(self.shell, self.proc.pid)
 
     def wait_tree(self, predicate, what):
         """Waits for a tree that passes predicate and is at rest: read twice alike, so that a
@@ -315,6 +343,52 @@ class PhoneApp(harness.App):
         x, y, w, h = node["box"]
         ox, oy = tree.frame_origin()
         self.shell.tap((ox + x + w // 2, oy + y + h // 2))
+
+
+class Adopted:
+    """What harness.App needs of a Popen, for a process phosh started: the test is the child
+    subreaper of its session, so the game, once its launcher has let it go, is the test's to
+    reap."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        if self.returncode is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self, timeout=None):
+        try:
+            wait_for(lambda: self.poll() is not None, f"process {self.pid} to end",
+                     timeout=timeout or TIMEOUT)
+        except Failure:
+            raise subprocess.TimeoutExpired(f"process {self.pid}", timeout)
+        return self.returncode
+
+    def send_signal(self, sig):
+        if self.poll() is None:
+            os.kill(self.pid, sig)
+
+    def kill(self):
+        self.send_signal(signal.SIGKILL)
+
+
+class GridApp(PhoneApp):
+    """The game as phosh started it from its app grid: its output goes to phosh's log."""
+
+    def __init__(self, shell, pid):
+        self.shell = shell
+        self.config_home = shell.env["XDG_CONFIG_HOME"]
+        self.stderr_path = shell.phosh.log_path
+        self.stderr_file = open(os.devnull, "wb")
+        self.env = shell.env
+        self.proc = Adopted(pid)
+        self.window = "phoc"
+        self.maps = []
 
 
 class Tree:
@@ -355,6 +429,13 @@ class Tree:
             return None
         position, total = COUNTER.match(found[0]["name"]).groups()
         return int(position), int(total)
+
+    def frame_of(self, node):
+        """The index of the window node lies in."""
+        i = self.nodes.index(node)
+        while self.nodes[i]["parent"] is not None:
+            i = self.nodes[i]["parent"]
+        return i
 
     def in_list(self, node):
         while node["parent"] is not None:
@@ -517,6 +598,88 @@ def scenario_upright_and_turned(s):
     s.terminate_cleanly(app)
 
 
+def find_game(exe, runtime_dir):
+    """The pid of the game started from exe in the session on runtime_dir, or None."""
+    exe = os.path.realpath(exe)
+    mark = f"XDG_RUNTIME_DIR={runtime_dir}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") != exe:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def layer_origin(frame, turned):
+    """Where one of phosh's surfaces lies on the output: across the width, down to the bottom."""
+    _, _, w, h = frame["box"]
+    width, height = logical_size(turned)
+    return width - w, height - h
+
+
+def scenario_app_grid(s):
+    """As a player starts it: phosh's app grid lists the game by its launcher entry, a search
+    for its name finds it and a tap starts it; it comes up edge to edge, a tap opens a deck, and
+    it ends cleanly when the session ends it."""
+    shell = Shell(s, s.pointer_exe, install_game=True)
+    s.screens.append(shell)
+    folder = os.path.join(shell.env["XDG_CONFIG_HOME"], "tovarin")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "defaults.plist"), "wb") as f:
+        plistlib.dump(harness.quiet_values(), f)
+
+    def phosh_tree():
+        shell.alive()
+        return app_tree(shell, shell.phosh.pid)
+
+    def search_field(tree):
+        fields = tree.find("text", "Search")
+        return fields[0] if len(fields) == 1 else None
+    tree = wait_for(lambda: (lambda t: t if search_field(t) else None)(phosh_tree()),
+                    "the search field of phosh's app grid")
+    field = search_field(tree)
+    ox, oy = layer_origin(tree.nodes[tree.frame_of(field)], False)
+    x, y, w, h = field["box"]
+    shell.tap((ox + x + w // 2, oy + y + h // 2))
+    shell.run(["wtype", harness.TITLE.split()[0]])
+
+    def icon(tree):
+        found = tree.find("push button", harness.TITLE)
+        return found[0] if len(found) == 1 else None
+    tree = wait_for(lambda: (lambda t: t if icon(t) else None)(phosh_tree()),
+                    f"“{harness.TITLE}” among the apps phosh's search finds", interval=0.2)
+    found = icon(tree)
+    ox, oy = layer_origin(tree.nodes[tree.frame_of(found)], False)
+    x, y, w, h = found["box"]
+    shell.tap((ox + x + w // 2, oy + y + h // 2))
+
+    pid = wait_for(lambda: find_game(s.exe, shell.runtime_dir), "the game phosh started")
+    app = GridApp(shell, pid)
+    s.apps.append(app)
+    themes = app.wait_tree(lambda t: t.frame and t.one("list", "Themes")
+                           and t.find("push button"), "the theme list")
+    check_fills_between_bars(s, themes, False, "started from the app grid")
+    first = themes.find("push button")[0]
+    app.tap(themes, first)
+    deck = wait_counter(app, 1, f"a tap on “{first['name']}”")
+    check_no_decoration(s, app, deck, False, "started from the app grid")
+    s.terminate_cleanly(app)
+
+
+def app_tree(shell, pid):
+    result = subprocess.run([SYSTEM_PYTHON, ACCESSIBLE, str(pid)], env=shell.env,
+                            capture_output=True, timeout=TIMEOUT)
+    if result.returncode != 0:
+        raise ValueError(f"accessible.py failed: {result.stderr.decode().strip()}")
+    return Tree(json.loads(result.stdout))
+
+
 def main():
     args = harness.parse_arguments(
         lambda parser: parser.add_argument("--pointer", required=True))
@@ -538,7 +701,12 @@ def main():
                 s.pointer_exe = os.path.abspath(args.pointer)
                 run(s)
             return scenario
-        return [("upright-and-turned", with_pointer(scenario_upright_and_turned))]
+        return [("upright-and-turned", with_pointer(scenario_upright_and_turned)),
+                ("app-grid", with_pointer(scenario_app_grid))]
+    # phosh lets go of the apps it starts: they come to the test, which then reaps them.
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
     return harness.run_suite(args, "phone", scenarios, tools=tools)
 
 
