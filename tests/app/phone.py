@@ -550,7 +550,7 @@ def wait_counter(app, position, after):
 def scenario_upright_and_turned(s):
     """The whole way on the phone: the theme list, a deck opened by a tap and stepped by a tap
     and a key, the phone turned while the deck shows and turned back, the deck left by a key,
-    and the game ended as a session ends it."""
+    the theme list turned, and the game ended as a session ends it."""
     shell = Shell(s, s.pointer_exe)
     s.screens.append(shell)
     app = launch(s, shell, "phone")
@@ -595,6 +595,10 @@ def scenario_upright_and_turned(s):
     shell.key("Escape")
     app.wait_tree(lambda t: t.one("list", "Themes") and t.counter() is None,
                   "the theme list after Escape")
+    shell.turn(True)
+    themes = app.wait_tree(lambda t: t.frame and t.frame_turned() and t.one("list", "Themes"),
+                           "the theme list in the turned window")
+    check_layout(s, app, themes, "the theme list turned")
     s.terminate_cleanly(app)
 
 
