@@ -20,6 +20,7 @@ import json
 import os
 import plistlib
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -141,11 +142,15 @@ class Shell:
         home = tempfile.mkdtemp(prefix="home-", dir=s.workdir)
         self.runtime_dir = os.path.join(home, "runtime")
         os.makedirs(self.runtime_dir, mode=0o700)
+        # The session's environment, which phosh passes on to the apps it starts. Qt picks its
+        # platform itself, as in a player's session; the input method and the language are the
+        # game's business.
         base = {key: value for key, value in os.environ.items()
-                if key not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                if key not in ("QT_QPA_PLATFORM", "QT_IM_MODULE", "LANGUAGE", "LC_ALL",
+                               "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
                                "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LSAN_OPTIONS")}
-        # Apps started by phosh get its environment: a leak report has an exit code of its own
-        # there too, and Qt reads the accessibility bus.
+        # A leak report has an exit code of its own, and Qt reads the accessibility bus (it does
+        # only when a screen reader asks for it, or when told to).
         base.update(harness.with_leak_exit_code(
             {"LSAN_OPTIONS": os.environ.get("LSAN_OPTIONS", "")}))
         base.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -224,8 +229,10 @@ class Shell:
         return reply.returncode == 0 and b"boolean true" in reply.stdout
 
     def answer(self, expected):
-        # The pointer answers each line once phoc has handled it; a pointer that hangs is
-        # stopped by the test's own timeout.
+        """The pointer's answer to a line, given once phoc has handled it."""
+        ready, _, _ = select.select([self.pointer.stdout], [], [], TIMEOUT)
+        if not ready:
+            raise Failure(f"the virtual pointer did not answer within {TIMEOUT:.0f} s")
         line = self.pointer.stdout.readline().strip()
         if line != expected:
             raise Failure(f"the virtual pointer said {line!r}, not {expected!r} "
@@ -291,7 +298,7 @@ class Shell:
 
 
 class PhoneApp(harness.App):
-    """One run of tovarin under the Shell, with the environment phosh's session gives an app.""" 
+    """One run of tovarin under the Shell, with the environment phosh's session gives an app."""
 
     known_leaks = WAYLAND_LEAKS
 
@@ -300,12 +307,7 @@ class PhoneApp(harness.App):
         self.config_home = config_home
         self.stderr_path = os.path.join(workdir, f"{name}.stderr")
         self.stderr_file = open(self.stderr_path, "wb")
-        env = dict(shell.env)
-        for key in ("QT_QPA_PLATFORM", "QT_IM_MODULE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
-            env.pop(key, None)
-        # Qt reads the accessibility bus only when a screen reader asks for it, or when told to.
-        env.update(XDG_CONFIG_HOME=config_home)
-        self.env = env
+        self.env = dict(shell.env, XDG_CONFIG_HOME=config_home)
         self.proc = subprocess.Popen([exe], env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.window = "phoc"
