@@ -527,12 +527,14 @@ def check_no_decoration(s, app, tree, turned, where):
         "down its left side": (0, TOP_BAR + 1, 2, height - 2),
         "down its right side": (width - 2, TOP_BAR + 1, 2, height - 2),
     }
+    drawn = False
     for edge, box in strips.items():
         light, total = shot.light_in(box)
-        if not s.check(light <= total // 100,
-                       f"{where}: {light} of {total} pixels {edge} are light, as a title bar or "
-                       f"window frame is drawn; the game is black there"):
-            s.keep_evidence(app, f"decoration-{where.replace(' ', '-')}")
+        drawn |= not s.check(light <= total // 100,
+                             f"{where}: {light} of {total} pixels {edge} are light, as a title "
+                             f"bar or window frame is drawn; the game is black there")
+    if drawn:
+        s.keep_evidence(app, f"decoration-{where.replace(' ', '-')}")
 
 
 def check_layout(s, app, tree, where):
