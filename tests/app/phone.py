@@ -246,8 +246,7 @@ class Shell:
         self.answer("ok")
 
     def tap(self, point):
-        """A tap at logical (x, y) of the output. The pointer stays there: over one of phosh's
-        bars it would take the keyboard's focus from the game."""
+        """A tap at logical (x, y) of the output; the pointer stays there."""
         self.pointer_command("tap", point)
 
     def hover(self, point):
