@@ -264,15 +264,15 @@ Item {
             return null
         }
 
-        // The card's statement, however it has shrunk, reads no smaller than its header: line for
-        // line, its lines are at least as high.
+        // The card's statement, however it has shrunk, reads no smaller than its header: its
+        // lines, less the spacing it adds between them, are at least as high as the header's.
         function checkStatementOverHeader(name, card, problems) {
             const header = findChild(card, "cardHeader")
             const statement = findChild(card, "cardText")
             verify(header && statement, "no header or statement in " + name)
             const headerLine = header.contentHeight / Math.max(1, header.lineCount)
-            const statementLine = statement.contentHeight / Math.max(1, statement.lineCount)
-            if (statementLine < headerLine - 0.5)
+            const statementLine = statement.contentHeight / Math.max(1, statement.lineCount) / statement.lineHeight
+            if (statementLine < headerLine - 1)
                 problems.push(name + "'s statement has lines " + statementLine.toFixed(1) + " high, under its header's "
                               + headerLine.toFixed(1))
         }
@@ -401,7 +401,7 @@ Item {
             for (const part of parts)
                 checkReachable(window, part.name, part.item, null, problems)
             checkBottomClear(window, "nextButton", findChild(view, "nextButton"), problems)
-            //XX checkStatementOverHeader("card", findChild(view, "card"), problems)
+            checkStatementOverHeader("card", findChild(view, "card"), problems)
             checkScrolling(data, parts, problems)
             report(problems)
         }
