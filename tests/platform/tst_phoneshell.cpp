@@ -22,7 +22,8 @@ private slots:
         const QSize phoneTurned(720, 360);
         const QSize laptop(1280, 800);
         const QSize netbook(1024, 600);
-        QTest::addRow("Phosh's session, upright") << QByteArray("Phosh:GNOME") << phoneUpright << true;
+        QTest::addRow("Phosh's session, upright")
+            << QByteArray("Phosh:GNOME") << phoneUpright << true;
         QTest::addRow("Phosh's session, on a desktop-sized screen")
             << QByteArray("Phosh:GNOME") << laptop << true;
         QTest::addRow("Phosh alone, any case") << QByteArray("phosh") << laptop << true;
@@ -31,7 +32,8 @@ private slots:
         QTest::addRow("KDE on a laptop") << QByteArray("KDE") << laptop << false;
         QTest::addRow("GNOME on a netbook") << QByteArray("GNOME") << netbook << false;
         QTest::addRow("no desktop named, laptop") << QByteArray() << laptop << false;
-        QTest::addRow("a phone's screen without a named shell") << QByteArray() << phoneUpright << true;
+        QTest::addRow("a phone's screen without a named shell")
+            << QByteArray() << phoneUpright << true;
         QTest::addRow("a phone's screen on its side") << QByteArray("sway") << phoneTurned << true;
         QTest::addRow("no screen known") << QByteArray("GNOME") << QSize() << false;
         // A name that only contains a phone shell's is another desktop.

@@ -22,7 +22,8 @@ bool PhoneShell::runsOn(const QByteArray &currentDesktop, QSize screenSize)
                 return true;
         }
     }
-    return screenSize.isValid() && qMin(screenSize.width(), screenSize.height()) <= phoneShortSideMaximum;
+    return screenSize.isValid()
+        && qMin(screenSize.width(), screenSize.height()) <= phoneShortSideMaximum;
 }
 
 bool PhoneShell::detect()

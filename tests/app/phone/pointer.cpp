@@ -41,17 +41,16 @@ const wl_message pointerRequests[] {
     { "axis_discrete", "uufi", const_cast<const wl_interface **>(noTypes) },
     { "destroy", "", nullptr },
 };
-const wl_interface managerInterface {
-    "zwlr_virtual_pointer_manager_v1", 1, 2, managerRequests, 0, nullptr
-};
-const wl_interface virtualPointerInterface {
-    "zwlr_virtual_pointer_v1", 1, 9, pointerRequests, 0, nullptr
-};
+const wl_interface managerInterface { "zwlr_virtual_pointer_manager_v1", 1, 2, managerRequests, 0,
+    nullptr };
+const wl_interface virtualPointerInterface { "zwlr_virtual_pointer_v1", 1, 9, pointerRequests, 0,
+    nullptr };
 enum ManagerRequest : uint32_t { CreateVirtualPointer = 0, DestroyManager = 1 };
 enum PointerRequest : uint32_t { MotionAbsolute = 1, Button = 2, Frame = 4, DestroyPointer = 8 };
 
 // Sends a request that creates nothing and destroys nothing.
-template <typename... Args> void send(wl_proxy *proxy, uint32_t request, Args... args)
+template<typename... Args>
+void send(wl_proxy *proxy, uint32_t request, Args... args)
 {
     wl_proxy_marshal_flags(proxy, request, nullptr, wl_proxy_get_version(proxy), 0, args...);
 }
