@@ -17,9 +17,9 @@ Rectangle {
     // change no pixel, and drawing it would cost every launch a blurred image per card.
 
     radius: 16
-    color: Qt.rgba(1, 1, 1, 0.06)
+    color: Style.themeCardFill
     border.width: 1
-    border.color: Qt.rgba(1, 1, 1, 0.12)
+    border.color: Style.themeCardBorder
 
     // Emoji, texts and chevron side by side, 16 in from the card's sides and 14 apart; one item
     // for each thing drawn, each centred on the card.
@@ -47,7 +47,7 @@ Rectangle {
             width: parent.width
             text: qsTranslate("Theme", card.theme.name)
             font: Style.rounded(Style.headline, Font.Bold)
-            color: "white"
+            color: Style.white
             wrapMode: Text.Wrap
         }
         Text {
@@ -55,7 +55,7 @@ Rectangle {
             width: parent.width
             text: qsTranslate("Theme", card.theme.description)
             font: Style.rounded(Style.subheadline, Font.Normal)
-            color: Qt.rgba(1, 1, 1, 0.85)
+            color: Style.dimLabel
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -70,6 +70,6 @@ Rectangle {
         name: "chevron.right"
         size: Style.headline
         lineWidth: Style.symbolLineWidth(Font.Bold)
-        color: Qt.rgba(1, 1, 1, 0.95)
+        color: Style.chevron
     }
 }

@@ -23,7 +23,7 @@ Item {
         radius: ring.radius + ring.gap + 4
         color: "transparent"
         border.width: 4
-        border.color: "black"
+        border.color: Style.black
     }
     Rectangle {
         anchors.fill: parent
@@ -31,6 +31,6 @@ Item {
         radius: ring.radius + ring.gap + 3
         color: "transparent"
         border.width: 2
-        border.color: "white"
+        border.color: Style.white
     }
 }

@@ -49,3 +49,8 @@ void KeyboardFocus::setRingVisible(bool visible)
     m_ringVisible = visible;
     emit ringVisibleChanged();
 }
+
+bool KeyboardFocus::presses(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}

@@ -20,6 +20,8 @@ public:
     void watch(QObject *source);
 
     [[nodiscard]] bool ringVisible() const { return m_ringVisible; }
+    // Whether `key` presses the control that has the keys: Return, Enter or Space.
+    Q_INVOKABLE static bool presses(int key);
 
 signals:
     void ringVisibleChanged();

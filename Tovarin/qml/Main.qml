@@ -41,12 +41,20 @@ Window {
         onTriggered: window.followLaunchState()
     }
 
+    // The swap between the introduction and the theme list.
+    component Fade: NumberAnimation {
+        objectName: "fade"
+        duration: 300
+        easing.type: Easing.Bezier
+        easing.bezierCurve: Style.easeInOutCurve
+    }
+
     width: Game.windowSize.width
     height: Game.windowSize.height
     // On a phone's shell the game is its own chrome, edge to edge between the shell's bars.
     flags: Game.edgeToEdge ? Qt.Window | Qt.FramelessWindowHint : Qt.Window
     visible: true
-    color: "black"
+    color: Style.black
     title: qsTranslate("Tovarin", "Never Have I Ever")
 
     // The roots come from their files with the launch state handed in; each loads when it is due.
@@ -65,12 +73,7 @@ Window {
 
         Behavior on opacity {
             enabled: Style.animationsEnabled
-            NumberAnimation {
-                objectName: "fade"
-                duration: 300
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Style.easeInOutCurve
-            }
+            Fade {}
         }
     }
 
@@ -91,12 +94,7 @@ Window {
 
         Behavior on opacity {
             enabled: window.fadeHomeIn && Style.animationsEnabled
-            NumberAnimation {
-                objectName: "fade"
-                duration: 300
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Style.easeInOutCurve
-            }
+            Fade {}
         }
     }
 

@@ -17,20 +17,26 @@ Item {
     // Kept clear under the headings: the page dots lie over the bottom of the page.
     readonly property real dotsHeight: 28
 
+    // The sample card's least height while there is room, and its least width beside the headings.
+    readonly property real cardLeast: 220
+    // The stack's spacing between card and headings, and the least of the spaces above and below.
+    readonly property real stackSpacing: 22
+    readonly property real leastSpaceAbove: 26
+    readonly property real leastSpaceBelow: 24
     // Card over headings: the two flexible spaces, at least 26 above and 24 below, share what is
     // left over.
-    readonly property real spacesHeight: 26 + 24 + 3 * 22
+    readonly property real spacesHeight: root.leastSpaceAbove + root.leastSpaceBelow + 3 * root.stackSpacing
     readonly property real fixedHeight: root.spacesHeight + card.height + headings.height
     readonly property real spare: Math.max(0, root.height - root.fixedHeight)
     readonly property real stackedCardRoom: root.height - root.spacesHeight - 4 - headings.height
     // Side by side when the card would lose its 220 over the headings and there is width for both,
     // each at least 220 wide.
     readonly property bool sideBySide: root.headingsBottomReserve > 0
-                                       || (root.width > root.height && root.stackedCardRoom < 220
-                                           && root.columnWidth >= 2 * 220 + 24)
+                                       || (root.width > root.height && root.stackedCardRoom < root.cardLeast
+                                           && root.columnWidth >= 2 * root.cardLeast + 24)
     readonly property real sideCardRoom: root.height - root.dotsHeight - 2 * 16
     // Below its 220 the card draws in its own margins too.
-    readonly property bool cardYields: (root.sideBySide ? root.sideCardRoom : root.stackedCardRoom) < 220
+    readonly property bool cardYields: (root.sideBySide ? root.sideCardRoom : root.stackedCardRoom) < root.cardLeast
 
     // What the page needs, and where its content starts.
     readonly property bool buttonBeside: root.headingsBottomReserve > 0
@@ -43,7 +49,7 @@ Item {
                                                              : arrangement.rowHeight + 2 * 16 + root.headingsBottomReserve)
                                           : root.sideBySide
                                           ? Math.max(root.height, Math.max(card.height, headings.height) + 2 * 16 + root.dotsHeight)
-                                          : arrangement.y + arrangement.height + 22 + Math.max(root.dotsHeight, 24 + root.spare / 2)
+                                          : arrangement.y + arrangement.height + root.stackSpacing + Math.max(root.dotsHeight, root.leastSpaceBelow + root.spare / 2)
 
     Flickable {
         id: scroller
@@ -70,10 +76,10 @@ Item {
             // centre in their own half, and the arrangement is the page.
             y: root.buttonBeside ? 0
                : root.sideBySide ? Math.max(16, (root.height - root.dotsHeight - arrangement.height) / 2)
-                               : 26 + root.spare / 2 + 22
+                               : root.leastSpaceAbove + root.spare / 2 + root.stackSpacing
             width: root.columnWidth
             height: root.buttonBeside ? (root.fitsBeside ? root.height : arrangement.rowHeight + 2 * 16)
-                    : root.sideBySide ? arrangement.rowHeight : card.height + 22 + headings.height
+                    : root.sideBySide ? arrangement.rowHeight : card.height + root.stackSpacing + headings.height
 
             Column {
                 id: headings
@@ -81,7 +87,7 @@ Item {
                 y: root.buttonBeside && root.fitsBeside
                    ? Math.max(16, (root.height - root.headingsBottomReserve - headings.height) / 2)
                    : root.buttonBeside ? 16 + (arrangement.rowHeight - headings.height) / 2
-                   : root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + 22
+                   : root.sideBySide ? (arrangement.rowHeight - headings.height) / 2 : card.height + root.stackSpacing
                 width: root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth
                 spacing: 8
 
@@ -95,7 +101,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: qsTranslate("Theme", root.page.title)
                     font: Style.rounded(Style.title, Font.Bold)
-                    color: "white"
+                    color: Style.white
                     // The page is read by its title already.
                     Accessible.ignored: true
                 }
@@ -108,7 +114,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: qsTranslate("OnboardingView", root.page.subtitle)
                     font: Style.rounded(Style.subheadline, Font.Normal)
-                    color: Qt.rgba(1, 1, 1, 0.9)
+                    color: Style.pageSubtitle
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -131,7 +137,7 @@ Item {
                    : root.sideBySide ? (arrangement.rowHeight - card.height) / 2 : 0
                 width: Math.min(Style.cardMaximumWidth,
                                 root.sideBySide ? (root.columnWidth - 24) / 2 : root.columnWidth)
-                height: Math.max(card.leastHeight, Math.min(Math.max(220, card.implicitHeight), card.room))
+                height: Math.max(card.leastHeight, Math.min(Math.max(root.cardLeast, card.implicitHeight), card.room))
                 room: root.sideBySide ? root.sideCardRoom : root.stackedCardRoom
                 radius: Style.sampleCardRadius
                 text: root.page.cardText
@@ -140,16 +146,16 @@ Item {
                 glowColor: card.colours.length > 0
                            ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b,
                                      Style.sampleGlowOpacity)
-                           : Qt.rgba(1, 1, 1, Style.sampleGlowOpacity)
+                           : Qt.rgba(Style.white.r, Style.white.g, Style.white.b, Style.sampleGlowOpacity)
                 headerFont: Style.rounded(Style.caption, Font.Bold)
-                headerColor: Qt.rgba(1, 1, 1, 0.85)
+                headerColor: Style.dimLabel
                 headerTopPadding: root.cardYields ? 16 : 22
                 statementFont: Style.rounded(Style.title2, Font.Bold)
                 statementSidePadding: 22
                 shrinkToFit: true
                 // Around the statement: the stack's spacing and the least length of its spacers.
                 gapAbove: root.cardYields ? 16 : 16 + 6 + 16
-                gapBelow: root.cardYields ? 16 : 16 + 22
+                gapBelow: root.cardYields ? 16 : 16 + root.stackSpacing
                 Accessible.role: Accessible.StaticText
                 Accessible.name: Game.statementLeadIn + " " + root.page.cardText
             }

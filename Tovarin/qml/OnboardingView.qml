@@ -22,9 +22,11 @@ FocusScope {
     // A wide, short window (a phone on its side) puts the button under the headings, beside the
     // card, when under the page it would leave the card less than a sample's 160 at the player's
     // text size (the sample's statement grows with it).
-    readonly property bool buttonBeside: root.width > root.height && root.pageHalf >= 220
+    readonly property bool buttonBeside: root.width > root.height && root.pageHalf >= root.sampleLeastWidth
         && root.height - root.buttonAreaHeight - 28 - 2 * 16 < 160 * Math.max(1, Style.textScale)
     readonly property real buttonAreaHeight: button.height + 40
+    // A sample card beside the headings is no narrower than this.
+    readonly property real sampleLeastWidth: 220
 
     OnboardingViewModel {
         id: flowModel
@@ -43,7 +45,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Style.black
     }
 
     ListView {
@@ -132,7 +134,7 @@ FocusScope {
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
-                color: Qt.rgba(1, 1, 1, 0.15)
+                color: Style.separator
                 visible: dotsTap.pressed
             }
 
@@ -150,7 +152,7 @@ FocusScope {
                         width: 8
                         height: 8
                         radius: 4
-                        color: "white"
+                        color: Style.white
                         opacity: index === flowModel.currentPage ? 1 : 0.3
                     }
                 }
@@ -209,7 +211,7 @@ FocusScope {
             width: root.buttonBeside ? parent.width : root.columnWidth
             height: buttonText.implicitHeight + 32
             accessibleName: buttonText.text
-            fill: "white"
+            fill: Style.white
             radius: 24
             onActivated: flowModel.advance()
 
@@ -221,7 +223,7 @@ FocusScope {
                 elide: Text.ElideRight
                 text: qsTranslate("OnboardingView", flowModel.buttonText)
                 font: Style.rounded(Style.headline, Font.DemiBold)
-                color: "black"
+                color: Style.black
             }
         }
     }

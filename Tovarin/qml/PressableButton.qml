@@ -24,7 +24,7 @@ Item {
     Accessible.onPressAction: button.activated()
 
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+        if (Game.keyboardFocus.presses(event.key)) {
             button.activated()
             event.accepted = true
         }

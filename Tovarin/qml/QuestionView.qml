@@ -17,13 +17,15 @@ FocusScope {
     readonly property real columnInset: Style.columnInset(root.width)
     // Space kept above and below the card, and between the card and the controls beside it.
     readonly property real cardGap: 16
+    // The card's height while the window has room for it, as on a phone.
+    readonly property real cardPreferredHeight: 420
     // Under the bar, what is left of the window above the bottom inset.
     readonly property real bodyHeight: page.height - topBar.y - topBar.height - Style.bottomInset
     // A window wider than tall (a phone on its side) stands the card beside the controls when
     // under them, even with shuffle in the row of Previous and Next, the card would lose its 420,
     // and there is width for a card of at least 240 beside them.
     readonly property bool controlsBeside: root.width > root.height
-        && root.bodyHeight - 2 * root.cardGap - controls.stepRowHeight(false) < 420
+        && root.bodyHeight - 2 * root.cardGap - controls.stepRowHeight(false) < root.cardPreferredHeight
         && page.width - 2 * root.columnInset - controls.besideWidth >= 240 + 40
     // Beside the controls the card is not one of them: it keeps only the space its glow needs
     // from the window's foot, and half the gap from the bar.
@@ -104,7 +106,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Style.black
     }
 
     // The screen scrolls only as a last resort: in a window too short for the card's statement
@@ -150,7 +152,7 @@ FocusScope {
                     name: "xmark"
                     size: Style.title3 * 0.75
                     lineWidth: Style.symbolLineWidth(Font.Medium)
-                    color: "white"
+                    color: Style.white
                 }
             }
 
@@ -168,7 +170,7 @@ FocusScope {
                 elide: Text.ElideRight
                 text: qsTranslate("Theme", root.theme.name)
                 font: Style.rounded(Style.headline, Font.Medium)
-                color: "white"
+                color: Style.white
             }
 
             Rectangle {
@@ -221,7 +223,8 @@ FocusScope {
                 // At least 420, taller for a long statement or large text as far as there is room
                 // between the bar and the controls; beyond that the statement shrinks. In a short
                 // window the 420 gives way, down to what the statement needs at its least size.
-                height: Math.max(card.leastHeight, Math.min(Math.max(420, card.implicitHeight), card.room))
+                height: Math.max(card.leastHeight,
+                                 Math.min(Math.max(root.cardPreferredHeight, card.implicitHeight), card.room))
                 room: root.cardRoom
                 // In a short window the header comes up, as on the introduction's samples.
                 headerTopPadding: card.room < 220 ? 16 : 28
@@ -282,7 +285,7 @@ FocusScope {
             readonly property bool shuffleInRow: root.controlsBeside
                 || (controls.labelNeed <= (controls.rowWidth - controls.shuffleSize - 2 * controls.gap) / 2
                     && root.bodyHeight - 2 * root.cardGap - controls.shuffleSize - controls.shuffleGap
-                       - stepRow.height < 420)
+                       - stepRow.height < root.cardPreferredHeight)
 
             // Previous and Next's height, in one row or a row each.
             function stepRowHeight(stacked: bool): real {
@@ -321,7 +324,7 @@ FocusScope {
                     name: "shuffle"
                     size: Style.title3 * 1.1
                     lineWidth: Style.symbolLineWidth(Font.Medium)
-                    color: deckModel.isShuffled ? Style.purple : "white"
+                    color: deckModel.isShuffled ? Style.purple : Style.white
                 }
             }
 
@@ -356,14 +359,14 @@ FocusScope {
                             name: "chevron.left"
                             size: Style.footnote
                             lineWidth: Style.symbolLineWidth(Font.Medium)
-                            color: "white"
+                            color: Style.white
                         }
                         Text {
                             objectName: "previousText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Previous")
                             font: Style.rounded(Style.headline, Font.Medium)
-                            color: "white"
+                            color: Style.white
                         }
                     }
                 }
@@ -376,7 +379,7 @@ FocusScope {
                     width: deckModel.isPreviousAvailable && !controls.stacked ? stepRow.half : stepRow.width
                     height: nextLabel.implicitHeight + 32
                     accessibleName: nextText.text
-                    fill: "white"
+                    fill: Style.white
                     radius: 25
                     onActivated: deckModel.nextQuestion()
 
@@ -390,7 +393,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: deckModel.isLastQuestion ? qsTr("Finish") : qsTr("Next")
                             font: Style.rounded(Style.headline, Font.DemiBold)
-                            color: "black"
+                            color: Style.black
                         }
                         Symbol {
                             objectName: "nextChevron"
@@ -399,7 +402,7 @@ FocusScope {
                             name: "chevron.right"
                             size: Style.footnote
                             lineWidth: Style.symbolLineWidth(Font.DemiBold)
-                            color: "black"
+                            color: Style.black
                         }
                     }
                 }

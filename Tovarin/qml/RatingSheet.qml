@@ -59,7 +59,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: Style.sheetScrim
 
         // Nothing under the sheet takes a tap while it is up.
         MouseArea {
@@ -103,7 +103,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     text: qsTr("Enjoying Never Have I Ever?")
                     font: Style.rounded(Style.headline, Font.DemiBold)
-                    color: "white"
+                    color: Style.white
                 }
                 Text {
                     width: parent.width
@@ -114,7 +114,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     text: qsTr("Tap a star to rate it in the software centre.")
                     font: Style.rounded(Style.footnote, Font.Normal)
-                    color: Qt.rgba(1, 1, 1, 0.8)
+                    color: Style.secondaryLabel
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -135,7 +135,7 @@ FocusScope {
                             Accessible.name: root.starNames[star.index]
                             Accessible.onPressAction: root.prompt.rate(index + 1)
                             Keys.onPressed: event => {
-                                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                if (Game.keyboardFocus.presses(event.key)) {
                                     root.prompt.rate(star.index + 1)
                                     event.accepted = true
                                 }
@@ -165,7 +165,7 @@ FocusScope {
                 Rectangle {
                     width: parent.width
                     height: 1
-                    color: Qt.rgba(1, 1, 1, 0.15)
+                    color: Style.separator
                 }
                 Item {
                     id: notNowButton
@@ -176,7 +176,7 @@ FocusScope {
                     Accessible.name: notNow.text
                     Accessible.onPressAction: root.prompt.close()
                     Keys.onPressed: event => {
-                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        if (Game.keyboardFocus.presses(event.key)) {
                             root.prompt.close()
                             event.accepted = true
                         }

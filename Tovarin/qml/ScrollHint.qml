@@ -9,7 +9,7 @@ Item {
 
     required property Flickable view
     // What the view's content stands on, which the edges fade into.
-    property color background: "black"
+    property color background: Style.black
     // The view's corners, when it has round ones.
     property real radius: 0
     readonly property real fadeHeight: 32
@@ -58,6 +58,6 @@ Item {
         width: 3
         height: hint.view.visibleArea.heightRatio * parent.height
         radius: width / 2
-        color: Style.secondaryLabel
+        color: Style.scrollIndicator
     }
 }

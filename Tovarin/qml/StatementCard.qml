@@ -11,7 +11,7 @@ Item {
     required property string text
     // Top to bottom, evenly spaced.
     required property var gradientColors
-    property color glowColor: "white"
+    property color glowColor: Style.white
     property real radius: Style.cardRadius
 
     property font headerFont: Style.rounded(Style.footnote, Font.DemiBold)
@@ -135,7 +135,7 @@ Item {
             // Where even that cannot fit (large text on a short window), the last line that fits
             // ends in an ellipsis rather than running out of the card.
             elide: Text.ElideRight
-            color: "white"
+            color: Style.white
             renderType: card.turns ? Text.QtRendering : Text.NativeRendering
         }
     }

@@ -29,9 +29,6 @@ LookValues {
         return Math.round(points * style.textScale)
     }
 
-    // Fills and labels the screens share.
-    readonly property color controlFill: Qt.rgba(style.gray.r, style.gray.g, style.gray.b, 0.3)
-    readonly property color secondaryLabel: Qt.rgba(1, 1, 1, 0.8)
     // A plain button dims to this while it is held.
     readonly property real pressedOpacity: 0.5
 

@@ -33,7 +33,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Style.black
     }
 
     ListView {
@@ -128,7 +128,7 @@ FocusScope {
             width: 3
             height: list.visibleArea.heightRatio * list.height
             radius: 1.5
-            color: Qt.rgba(1, 1, 1, 0.35)
+            color: Style.scrollIndicator
             opacity: list.moving ? 1 : 0
             visible: list.visibleArea.heightRatio < 1
 
@@ -144,7 +144,7 @@ FocusScope {
         id: bar
         width: parent.width
         height: root.navigationBarHeight
-        color: "black"
+        color: Style.black
 
         Text {
             id: navigationTitle
@@ -154,7 +154,7 @@ FocusScope {
             elide: Text.ElideRight
             text: qsTranslate("Tovarin", "Never Have I Ever")
             font: Style.rounded(Style.headline, Font.Bold)
-            color: "white"
+            color: Style.white
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
