@@ -75,9 +75,16 @@ int main(int argc, char *argv[])
         return 1;
     // For the start-up benchmarks: the first frame shown, or a set time after it, ends the run.
     if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
             QObject::connect(window, &QQuickWindow::frameSwapped, &app,
                 &BenchmarkExit::afterFirstFrame, Qt::QueuedConnection);
+            if (qEnvironmentVariableIntValue("TOVARIN_COUNT_FRAMES") == 1) {
+                QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                    &BenchmarkExit::countFrame, Qt::QueuedConnection);
+                QObject::connect(
+                    &app, &QCoreApplication::aboutToQuit, &app, &BenchmarkExit::reportFrames);
+            }
+        }
     }
     return QGuiApplication::exec();
 }
