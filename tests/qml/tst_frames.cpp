@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
 
@@ -230,9 +231,34 @@ private slots:
         QVERIFY2(opening > 1, qPrintable(u"opening a deck: %1 frames"_s.arg(opening)));
         auto *deck = current()->property("deck").value<QuestionViewModel *>();
         QVERIFY(deck);
+        // The card tilts and grows on its springs: its picture has stopped once its farthest
+        // corner is within half a device pixel of where it comes to rest.
+        auto *card = current()->findChild<QQuickItem *>(u"card"_s);
+        QVERIFY(card);
+        const double reach = std::hypot(card->width(), card->height()) / 2;
+        const double halfPixel = 0.5 / launch.window()->devicePixelRatio();
         for (int i = 0; i < 3; ++i) {
+            // The pose of each frame drawn, and the statement it shows.
+            QList<std::tuple<double, double, int>> poses;
+            launch.watch([&] {
+                poses.append({ card->rotation(), card->scale(), deck->position() });
+            });
             deck->nextQuestion();
             QVERIFY2(launch.framesToRest() >= 1, "a step did not come to rest");
+            launch.watch({});
+            const auto [restRotation, restScale, restPosition] = poses.constLast();
+            qsizetype still = 0;
+            for (const auto &[rotation, scale, position] : std::as_const(poses)) {
+                const double off = std::abs(rotation - restRotation) * M_PI / 180 * reach
+                    + std::abs(scale - restScale) * reach;
+                still = off >= halfPixel || position != restPosition ? 0 : still + 1;
+            }
+            qInfo("deck step %d: %lld frames, %lld after the picture stopped", i + 1,
+                qlonglong(poses.size()), qlonglong(still));
+            QVERIFY2(still <= handful,
+                qPrintable(u"step %1: %2 frames drawn after the card came within half a pixel "
+                           "of its rest"_s.arg(i + 1)
+                               .arg(still)));
         }
         deck->closeDeck();
         QVERIFY2(launch.framesToRest() >= 1, "closing the deck did not come to rest");
