@@ -140,9 +140,11 @@ bool syncFolder(const QString &folder)
 #endif
 }
 
-// What a path that is not a file is, for the line that says so.
+// What is at a path, for the line that says it is not what was wanted.
 QString fileKind(mode_t mode)
 {
+    if (S_ISREG(mode))
+        return u"a file"_s;
     if (S_ISDIR(mode))
         return u"a folder"_s;
     if (S_ISFIFO(mode))
@@ -153,7 +155,7 @@ QString fileKind(mode_t mode)
         return u"a character device"_s;
     if (S_ISBLK(mode))
         return u"a block device"_s;
-    return u"something other than a file"_s;
+    return u"neither a file nor a folder"_s;
 }
 
 // mkdir -p that says why it could not.

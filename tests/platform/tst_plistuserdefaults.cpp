@@ -403,6 +403,9 @@ private slots:
         QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), true);
         QCOMPARE(readAll(m_dir->filePath(u"tovarin"_s)), QByteArray("not a folder"));
         QCOMPARE(m_lines->all().size(), 1);
+        // What is wrong, not only what failed.
+        QVERIFY2(m_lines->all().first().contains(u"is a file, not a folder"_s),
+            qPrintable(m_lines->all().first()));
     }
 
     // Temporary files of the store's own name left by an earlier run are removed at the next
