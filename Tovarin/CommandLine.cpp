@@ -26,6 +26,29 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
 }
 
+// Runs `use` on an application object of the offscreen platform, which takes Qt's options off
+// the list as a real one would and needs no display; the last -platform given wins.
+template<typename Use>
+int withoutDisplay(int argc, char *argv[], Use use)
+{
+    // What the platform says while it starts (no runtime folder, say) is not the answer asked for.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "%s: %s\n", TOVARIN_APP_NAME, qPrintable(message));
+    });
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char *> withPlatform(argv, argv + argc);
+    withPlatform.push_back(platformOption);
+    withPlatform.push_back(offscreen);
+    withPlatform.push_back(nullptr);
+    int count = argc + 2;
+    QGuiApplication app(count, withPlatform.data());
+    const int status = use(app);
+    qInstallMessageHandler(nullptr);
+    return status;
+}
+
 } // namespace
 
 std::optional<int> CommandLine::answerWithoutDisplay(int argc, char *argv[])
@@ -41,28 +64,22 @@ std::optional<int> CommandLine::answerWithoutDisplay(int argc, char *argv[])
         && !probe.isSet(QStringLiteral("version")))
         return std::nullopt;
 
-    // What the platform says while it starts (no runtime folder, say) is not the answer asked for.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type == QtFatalMsg)
-            std::fprintf(stderr, "%s: %s\n", TOVARIN_APP_NAME, qPrintable(message));
+    return withoutDisplay(argc, argv, [](QGuiApplication &app) {
+        if (const auto rejected = rejectUnknown(app))
+            return *rejected;
+        QCommandLineParser parser;
+        describe(parser);
+        // Prints the help (with Qt's options for --help-all) or the version, and exits with 0.
+        parser.process(app);
+        return 0;
     });
-    // The offscreen platform takes Qt's options off the list as a real one would and needs no
-    // display; the last -platform given wins.
-    static char platformOption[] = "-platform";
-    static char offscreen[] = "offscreen";
-    std::vector<char *> withPlatform(argv, argv + argc);
-    withPlatform.push_back(platformOption);
-    withPlatform.push_back(offscreen);
-    withPlatform.push_back(nullptr);
-    int count = argc + 2;
-    QGuiApplication app(count, withPlatform.data());
-    if (const auto rejected = rejectUnknown(app))
-        return rejected;
-    QCommandLineParser parser;
-    describe(parser);
-    // Prints the help (with Qt's options for --help-all) or the version, and exits with 0.
-    parser.process(app);
-    return 0;
+}
+
+std::optional<int> CommandLine::rejectUnknownWithoutDisplay(int argc, char *argv[])
+{
+    const int status = withoutDisplay(
+        argc, argv, [](QGuiApplication &app) { return rejectUnknown(app).value_or(0); });
+    return status == 0 ? std::nullopt : std::optional<int>(status);
 }
 
 std::optional<int> CommandLine::rejectUnknown(const QGuiApplication &app)

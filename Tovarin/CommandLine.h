@@ -11,6 +11,10 @@ namespace CommandLine {
 // returning the exit status, so they work without a display. Nothing when the game should start.
 [[nodiscard]] std::optional<int> answerWithoutDisplay(int argc, char *argv[]);
 
+// Before any window system is reached, for a game that cannot open its window anyway: an option
+// or argument it does not know is still said as a mistake on the command line, with its status.
+[[nodiscard]] std::optional<int> rejectUnknownWithoutDisplay(int argc, char *argv[]);
+
 // Once the application has taken Qt's own options: an argument that is left is a mistake. Prints
 // why on stderr and returns the exit status; nothing when the game should start.
 [[nodiscard]] std::optional<int> rejectUnknown(const QGuiApplication &app);

@@ -8,6 +8,7 @@
 #include "MainQueue.h"
 #include "Platform.h"
 #include "RandomSource.h"
+#include "StartChecks.h"
 #include "TovarinApp.h"
 
 #include <QGuiApplication>
@@ -25,8 +26,17 @@ int main(int argc, char *argv[])
     if (const auto status = CommandLine::answerWithoutDisplay(argc, argv))
         return *status;
     Platform::beforeApplication();
+    if (const auto problem = Platform::windowSystemProblem(argc, argv)) {
+        if (const auto status = CommandLine::rejectUnknownWithoutDisplay(argc, argv))
+            return *status;
+        StartChecks::sayCannotStart(*problem);
+        return StartChecks::cannotStartStatus;
+    }
     FontConfiguration::makeCurrent();
+    // What the checks above cannot see (an X server that is not there, say) ends as clearly.
+    StartChecks::watchStart();
     QGuiApplication app(argc, argv);
+    StartChecks::started();
     if (const auto status = CommandLine::rejectUnknown(app))
         return *status;
     // Its name also names the settings folder.
@@ -66,9 +76,16 @@ int main(int argc, char *argv[])
         return 1;
     // For the start-up benchmarks: the first frame shown, or a set time after it, ends the run.
     if (qEnvironmentVariableIsSet("TOVARIN_QUIT_AFTER_FIRST_FRAME")) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
             QObject::connect(window, &QQuickWindow::frameSwapped, &app,
                 &BenchmarkExit::afterFirstFrame, Qt::QueuedConnection);
+            if (qEnvironmentVariableIntValue("TOVARIN_COUNT_FRAMES") == 1) {
+                QObject::connect(window, &QQuickWindow::frameSwapped, &app,
+                    &BenchmarkExit::countFrame, Qt::QueuedConnection);
+                QObject::connect(
+                    &app, &QCoreApplication::aboutToQuit, &app, &BenchmarkExit::reportFrames);
+            }
+        }
     }
     return QGuiApplication::exec();
 }

@@ -266,6 +266,26 @@ if os.environ.get("DISPLAY") and all(shutil.which(t) for t in portal_tools):
             bus.close()
         print(f"start.later_launch_{name}_ratio {count / empty:.3f}")
 
+def frames(exe, home_screen):
+    """Frames drawn in the second from the first frame on, and in the two seconds after it, at
+    rest, on the software renderer: a frame that changes nothing is a wasted one."""
+    folder, env = config(home_screen)
+    env.update(TOVARIN_QUIT_AFTER_FIRST_FRAME="3000", TOVARIN_COUNT_FRAMES="1")
+    try:
+        out = subprocess.run([exe], env=env, capture_output=True, text=True, timeout=120)
+        counts = dict(line.split() for line in out.stdout.splitlines() if line.count(" ") == 1)
+        if out.returncode != 0 or "frames.launch" not in counts:
+            sys.exit(f"{exe} did not count its frames:\n{out.stderr}")
+        return int(counts["frames.launch"]), int(counts["frames.rest"])
+    finally:
+        shutil.rmtree(folder)
+
+
+for name, home_screen in (("first", False), ("later", True)):
+    launch, rest = frames(app, home_screen)
+    print(f"frames.{name}_launch {launch}")
+    print(f"frames.{name}_rest {rest}")
+
 empty_rss = min(peak_rss_mb(baseline, False) for _ in range(3))
 later_rss = min(peak_rss_mb(app, True) for _ in range(3))
 print(f"memory.empty_window_mb {empty_rss:.1f}")

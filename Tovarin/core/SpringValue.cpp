@@ -1,5 +1,7 @@
 #include "SpringValue.h"
 
+#include <cmath>
+
 SpringValue::SpringValue(QObject *parent)
     : QObject(parent)
     , m_spring(cardSpring())
@@ -46,6 +48,14 @@ void SpringValue::setDampingFraction(double fraction)
     rebuild();
 }
 
+void SpringValue::setPrecision(double precision)
+{
+    if (!(precision > 0.0) || precision == m_precision)
+        return;
+    m_precision = precision;
+    emit springChanged();
+}
+
 void SpringValue::rebuild()
 {
     const double target = m_spring.target();
@@ -60,12 +70,16 @@ void SpringValue::advance(double seconds)
     if (!m_running)
         return;
     m_time += seconds;
-    const double value = m_spring.isSettled(m_time) ? m_spring.target() : m_spring.position(m_time);
+    // A 60 Hz frame's move.
+    constexpr double frame = 1.0 / 60.0;
+    const bool settled = std::abs(m_spring.position(m_time) - m_spring.target()) < m_precision
+        && std::abs(m_spring.velocity(m_time)) * frame < m_precision;
+    const double value = settled ? m_spring.target() : m_spring.position(m_time);
     if (value != m_value) {
         m_value = value;
         emit valueChanged();
     }
-    if (m_spring.isSettled(m_time))
+    if (settled)
         setRunning(false);
 }
 

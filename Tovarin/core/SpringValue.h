@@ -16,6 +16,7 @@ class SpringValue : public QObject
     Q_PROPERTY(
         double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY springChanged)
     Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
+    Q_PROPERTY(double precision READ precision WRITE setPrecision NOTIFY springChanged)
 
 public:
     explicit SpringValue(QObject *parent = nullptr);
@@ -32,6 +33,13 @@ public:
     // Off for a player who asked for reduced motion: each new target is reached at once.
     [[nodiscard]] bool animated() const { return m_animated; }
     void setAnimated(bool animated);
+
+    // The least change of the value that shows: the spring comes to rest, on its target, once
+    // it is nearer than that and moves less than that in a frame. A value drawn in pixels rests
+    // within half a device pixel, where the picture stops changing, instead of drawing frames
+    // that change nothing for the spring's last tenths of a second.
+    [[nodiscard]] double precision() const { return m_precision; }
+    void setPrecision(double precision);
 
     // Moves the clock on by `seconds` and updates the value.
     Q_INVOKABLE void advance(double seconds);
@@ -57,4 +65,5 @@ private:
     bool m_running = false;
     bool m_hasTarget = false;
     bool m_animated = true;
+    double m_precision = 1e-3;
 };

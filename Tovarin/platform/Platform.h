@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 class AccessibilitySettings;
 class ImpactSink;
@@ -17,8 +20,12 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // Before the application object exists: what the window system must be told first.
+    // Before the application object exists: what the window system must be told first, and
+    // what in the environment would mislead it put right, each change said in one line.
     static void beforeApplication();
+    // Before the application object exists: why no window can open here, as one line, or nothing
+    // when one may.
+    [[nodiscard]] static std::optional<QString> windowSystemProblem(int argc, char *argv[]);
     // Once the application object and its name exist. The player's text size and motion
     // preference are asked for at once and followed into `accessibility` from then on.
     [[nodiscard]] static std::unique_ptr<Platform> create(AccessibilitySettings &accessibility);

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -140,6 +140,47 @@ bool syncFolder(const QString &folder)
 #endif
 }
 
+// What is at a path, for the line that says it is not what was wanted.
+QString fileKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return u"a file"_s;
+    if (S_ISDIR(mode))
+        return u"a folder"_s;
+    if (S_ISFIFO(mode))
+        return u"a FIFO (named pipe)"_s;
+    if (S_ISSOCK(mode))
+        return u"a socket"_s;
+    if (S_ISCHR(mode))
+        return u"a character device"_s;
+    if (S_ISBLK(mode))
+        return u"a block device"_s;
+    return u"neither a file nor a folder"_s;
+}
+
+// mkdir -p that says why it could not.
+QString makeFolders(const QByteArray &folder)
+{
+    struct stat info = {};
+    if (::stat(folder.constData(), &info) == 0) {
+        return S_ISDIR(info.st_mode)
+            ? QString()
+            : u"%1 is %2, not a folder"_s.arg(QFile::decodeName(folder), fileKind(info.st_mode));
+    }
+    if (errno != ENOENT)
+        return u"cannot reach folder %1: %2"_s.arg(
+            QFile::decodeName(folder), qt_error_string(errno));
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0) {
+        if (QString problem = makeFolders(folder.left(slash)); !problem.isEmpty())
+            return problem;
+    }
+    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+        return u"cannot create folder %1: %2"_s.arg(
+            QFile::decodeName(folder), qt_error_string(errno));
+    return {};
+}
+
 // Keeps other processes' writes out while held: flock on a file beside the settings. The kernel
 // lets go of a dying holder's lock, so no lock outlives its process, and removing or failing to
 // remove the file leaves nothing held. The holder removes the file before letting go, so a taker
@@ -159,7 +200,14 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
-            const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            // Never a FIFO or a device in its place: that open could wait, or act.
+            struct stat there = {};
+            if (::stat(m_path.constData(), &there) == 0 && !S_ISREG(there.st_mode)) {
+                return u"the lock file %1 is %2"_s.arg(
+                    QFile::decodeName(m_path), fileKind(there.st_mode));
+            }
+            const int fd = ::open(
+                m_path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
             if (fd < 0)
                 return u"cannot open the lock file: %1"_s.arg(qt_error_string(errno));
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -294,35 +342,70 @@ void PlistUserDefaults::flushSoon()
 PlistUserDefaults::Disk PlistUserDefaults::readFile() const
 {
     Disk disk;
-    const QFileInfo info(m_filePath);
-    if (!info.exists() && !info.isSymLink())
-        return disk;
-    if (info.isDir()) {
+    const QByteArray path = QFile::encodeName(m_filePath);
+    const auto unreadable = [&disk](QString problem) {
         disk.outcome = ReadOutcome::Unreadable;
-        disk.problem = u"it is a folder"_s;
+        disk.problem = std::move(problem);
+        return disk;
+    };
+    // What is there is looked at before it is opened: opening a FIFO waits for a writer, and
+    // opening a device does whatever its driver does.
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0) {
+        const int error = errno;
+        // No file, a link that leads nowhere (a write creates what it names), or a file where
+        // the folder should be (a write says so).
+        if (error == ENOENT || error == ENOTDIR)
+            return disk;
+        return unreadable(reachProblem(error));
+    }
+    if (!S_ISREG(info.st_mode))
+        return unreadable(u"it is %1, not a file"_s.arg(fileKind(info.st_mode)));
+    const int fd = retryInterrupted(
+        [&] { return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return disk;
+        return unreadable(qt_error_string(error));
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    // The name may have been pointed at something else since it was looked at.
+    if (::fstat(fd, &info) != 0)
+        return unreadable(qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        return unreadable(u"it is %1, not a file"_s.arg(fileKind(info.st_mode)));
+    if (info.st_size > PropertyList::maxFileSize) {
+        disk.outcome = ReadOutcome::Corrupt;
+        disk.problem = u"larger than 8 MiB"_s;
         return disk;
     }
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        disk.outcome = file.error() == QFileDevice::OpenError && !file.exists()
-            ? ReadOutcome::Missing
-            : ReadOutcome::Unreadable;
-        disk.problem = file.errorString();
-        return disk;
+
+    // One byte more than the file holds, to see its end; more if it grows meanwhile, up to one
+    // byte past the largest file taken.
+    constexpr qsizetype mostRead = PropertyList::maxFileSize + 1;
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        const ssize_t n = retryInterrupted(
+            [&] { return ::read(fd, bytes.data() + got, size_t(bytes.size() - got)); });
+        if (n < 0)
+            return unreadable(qt_error_string(errno));
+        if (n == 0)
+            break;
+        got += n;
+        if (got == bytes.size()) {
+            if (got >= mostRead)
+                break;
+            bytes.resize(qMin(2 * got, mostRead));
+        }
     }
-    const qint64 size = file.size();
-    const QByteArray bytes = file.read(PropertyList::maxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        disk.outcome = ReadOutcome::Unreadable;
-        disk.problem = file.errorString();
-        return disk;
-    }
-    // QFile keeps quiet about an error that comes after part of the file was read: it looks like
-    // the end of the file, and the part read would look corrupt.
-    if (bytes.size() < qMin(size, PropertyList::maxFileSize + 1)) {
-        disk.outcome = ReadOutcome::Unreadable;
-        disk.problem = u"the read stopped %1 bytes into a file of %2"_s.arg(bytes.size()).arg(size);
-        return disk;
+    bytes.truncate(got);
+    // An error after part of the file was read can look like its end, and the part read would
+    // look corrupt.
+    if (got < qMin<qint64>(info.st_size, mostRead)) {
+        return unreadable(
+            u"the read stopped %1 bytes into a file of %2"_s.arg(got).arg(info.st_size));
     }
     if (bytes.size() > PropertyList::maxFileSize) {
         disk.outcome = ReadOutcome::Corrupt;
@@ -338,6 +421,19 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
     disk.outcome = ReadOutcome::Read;
     disk.values = std::move(*parsed.root);
     return disk;
+}
+
+QString PlistUserDefaults::reachProblem(int error) const
+{
+    // Permission denied on the way to the file is the folder's doing, and the folder is what the
+    // player has to fix.
+    if (error == EACCES) {
+        const QString folder = QFileInfo(m_filePath).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0) {
+            return u"its folder %1 cannot be opened: %2"_s.arg(folder, qt_error_string(errno));
+        }
+    }
+    return qt_error_string(error);
 }
 
 bool PlistUserDefaults::moveAside(const QString &reason) const
@@ -358,9 +454,9 @@ bool PlistUserDefaults::moveAside(const QString &reason) const
 
 QString PlistUserDefaults::writeMerged(const QVariantMap &changes, QVariantMap *merged)
 {
-    const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder))
-        return u"cannot create folder %1"_s.arg(folder);
+    if (QString problem = makeFolders(QFile::encodeName(QFileInfo(m_filePath).absolutePath()));
+        !problem.isEmpty())
+        return problem;
 
     FileLock lock(m_filePath + u".lock"_s);
     if (QString problem = lock.lock(lockTimeout); !problem.isEmpty())

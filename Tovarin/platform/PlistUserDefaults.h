@@ -63,7 +63,10 @@ private:
         QString problem;
     };
 
+    // Never blocks: only a regular file is opened.
     [[nodiscard]] Disk readFile() const;
+    // Why the file cannot be reached, from the errno of looking at it.
+    [[nodiscard]] QString reachProblem(int error) const;
     bool moveAside(const QString &reason) const;
     // Empty on success, else what went wrong.
     QString writeMerged(const QVariantMap &changes, QVariantMap *merged);

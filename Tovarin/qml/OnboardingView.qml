@@ -67,6 +67,10 @@ FocusScope {
         // be built before the first frame; one pixel less, and no cache, build it as it comes in.
         displayMarginEnd: -1
         cacheBuffer: 0
+        // No highlight shows, but Qt 6.4 moves its default one all the same, and each step of
+        // that drew a frame: 130 at launch of a screen that did not change.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
 
         // A swipe settles on a page: that page is the current one.
         onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)
@@ -176,6 +180,8 @@ FocusScope {
         response: 0.5
         dampingFraction: 1.0
         animated: Style.animationsEnabled
+        // Pixels: within half a device pixel the page no longer moves on screen.
+        precision: 0.5 / Screen.devicePixelRatio
         onValueChanged: if (pageSpring.running || !pageSpring.animated) pager.contentX = pageSpring.value
     }
     FrameAnimation {

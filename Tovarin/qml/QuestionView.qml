@@ -90,11 +90,15 @@ FocusScope {
         id: rotationSpring
         target: deckModel.rotationAngle
         animated: Style.animationsEnabled
+        // Rest once the card's farthest corner is within half a device pixel of its place: the
+        // picture stops changing there.
+        precision: 0.5 / Screen.devicePixelRatio / Math.max(1, Math.hypot(card.width, card.height) / 2) * 180 / Math.PI
     }
     SpringValue {
         id: scaleSpring
         target: deckModel.scaleEffect
         animated: Style.animationsEnabled
+        precision: 0.5 / Screen.devicePixelRatio / Math.max(1, Math.hypot(card.width, card.height) / 2)
     }
     FrameAnimation {
         running: rotationSpring.running || scaleSpring.running

@@ -208,7 +208,8 @@ class App:
     # Leaks of libraries the suppressions file does not name, that this kind of run may report.
     known_leaks = []
 
-    def __init__(self, exe, screen, config_home, workdir, name, env_overrides=None):
+    def __init__(self, exe, screen, config_home, workdir, name, env_overrides=None, prefix=(),
+                 cwd=None):
         self.screen = screen
         self.config_home = config_home
         self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
@@ -225,8 +226,8 @@ class App:
                    XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")
         env.update(env_overrides or {})
         self.env = with_leak_exit_code(env)
-        self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        self.proc = subprocess.Popen([*prefix, exe], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=self.stderr_file, cwd=cwd)
         self.window = None
         self.maps = []
 
@@ -545,10 +546,11 @@ class Scenario:
         self.screens.append(screen)
         return screen
 
-    def launch(self, config_home, run_name, screen=None, env_overrides=None):
-        """Starts the app and waits for its window; on a new X server unless one is given."""
+    def launch(self, config_home, run_name, screen=None, env_overrides=None, prefix=(), cwd=None):
+        """Starts the app and waits for its window; on a new X server unless one is given.
+        prefix: a command the app runs under; cwd: the folder it starts in."""
         app = App(self.exe, screen or self.new_screen(), config_home, self.workdir, run_name,
-                  env_overrides)
+                  env_overrides, prefix, cwd)
         self.apps.append(app)
         app.find_window()
         return app

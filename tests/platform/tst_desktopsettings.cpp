@@ -216,6 +216,34 @@ private slots:
         QVERIFY(settings.animationsEnabled());
     }
 
+    // A flood of changes costs the screens one relayout, at the last value: the test thread is
+    // busy sending all of them before the game's connection hears the first, so all of them
+    // arrive within one interval, here longer than a frame so that a slow run cannot split it.
+    void burstIsAppliedOnce()
+    {
+        FakePortal *portal = startPortal(QVariantMap { { u"text-scaling-factor"_s, 1.0 } });
+        QVERIFY(portal);
+        const auto stop = qScopeGuard([this, portal] { stopPortal(portal); });
+        AccessibilitySettings settings;
+        DesktopSettings desktop(&settings, bound, nullptr, 2000);
+        desktop.start();
+        desktop.awaitFirstAnswer();
+        QCOMPARE(settings.textScale(), 1.0);
+
+        QSignalSpy scaleChanged(&settings, &AccessibilitySettings::textScaleChanged);
+        QSignalSpy animationsChanged(&settings, &AccessibilitySettings::animationsEnabledChanged);
+        constexpr int changes = 1000;
+        for (int i = 1; i <= changes; ++i) {
+            portal->emitChange(u"text-scaling-factor"_s, 1.0 + 0.5 * i / changes);
+            portal->emitChange(u"enable-animations"_s, i % 2 == 0);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return settings.textScale() == 1.5; }, 2 * bound));
+        QCOMPARE(scaleChanged.count(), 1);
+        // The last word was "on", as it was before: nothing to apply.
+        QVERIFY(settings.animationsEnabled());
+        QCOMPARE(animationsChanged.count(), 0);
+    }
+
     // No portal on the bus, or one that never answers: the game starts at the default size after
     // at most the first answer's short wait (the app's own), and a portal heard later still
     // counts.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -287,23 +294,72 @@ private slots:
         QCOMPARE(contents, QStringList({ u"first"_s, u"second"_s }));
     }
 
-    // Root can read any file, so a folder stands in the file's place to make it unreadable.
-    void unreadableFileIsNeverWrittenOver()
+    // What stands where the file should be and is not one: never opened for a read that can
+    // block or act, never written over nor moved. Root can read any file, so permissions cannot
+    // make one unreadable here.
+    void notAFileIsNeverWrittenOver_data()
     {
-        QVERIFY(QDir().mkpath(path()));
-        QVERIFY(writeAll(path() + u"/inside"_s, "keep me"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::addRow("folder") << u"folder"_s << u"a folder"_s;
+        QTest::addRow("FIFO") << u"fifo"_s << u"a FIFO"_s;
+        QTest::addRow("socket") << u"socket"_s << u"a socket"_s;
+        QTest::addRow("device through a link") << u"device"_s << u"a character device"_s;
+        QTest::addRow("link loop") << u"loop"_s << u"symbolic links"_s;
+    }
+
+    void notAFileIsNeverWrittenOver()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QVERIFY(QDir().mkpath(QFileInfo(path()).path()));
+        const QByteArray at = QFile::encodeName(path());
+        int listening = -1;
+        const auto closeSocket = qScopeGuard([&] {
+            if (listening >= 0)
+                ::close(listening);
+        });
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path()));
+            QVERIFY(writeAll(path() + u"/inside"_s, "keep me"));
+        } else if (kind == u"fifo") {
+            // With no writer, a blocking open of it would wait for ever.
+            QCOMPARE(::mkfifo(at.constData(), 0644), 0);
+        } else if (kind == u"socket") {
+            listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(at.size()) < sizeof(address.sun_path));
+            std::copy(at.cbegin(), at.cend(), address.sun_path);
+            QCOMPARE(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            QCOMPARE(::listen(listening, 1), 0);
+        } else if (kind == u"device") {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path()));
+        } else if (kind == u"loop") {
+            QVERIFY(QFile::link(path(), path()));
+        }
+        struct stat before = {};
+        QCOMPARE(::lstat(at.constData(), &before), 0);
+
         auto store = open(std::chrono::milliseconds(0));
         QVERIFY(!store->isPersistent());
         QCOMPARE(m_lines->all().size(), 1);
-        QVERIFY(m_lines->all().first().contains(u"cannot read"_s));
+        QVERIFY2(m_lines->all().first().contains(u"cannot read"_s)
+                && m_lines->all().first().contains(said),
+            qPrintable(m_lines->all().first()));
 
         store->setInteger(u"review_questionCount"_s, 4);
         QCOMPARE(store->integer(u"review_questionCount"_s), 4);
         QVERIFY(!store->sync());
         store.reset();
-        QVERIFY(QFileInfo(path()).isDir());
-        QCOMPARE(readAll(path() + u"/inside"_s), QByteArray("keep me"));
+        struct stat after = {};
+        QCOMPARE(::lstat(at.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (kind == u"folder")
+            QCOMPARE(readAll(path() + u"/inside"_s), QByteArray("keep me"));
         QCOMPARE(corruptCopies(path()), QStringList());
+        QCOMPARE(temporaries(QFileInfo(path()).path()), QStringList());
         QCOMPARE(m_lines->all().size(), 1);
     }
 
@@ -347,6 +403,9 @@ private slots:
         QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), true);
         QCOMPARE(readAll(m_dir->filePath(u"tovarin"_s)), QByteArray("not a folder"));
         QCOMPARE(m_lines->all().size(), 1);
+        // What is wrong, not only what failed.
+        QVERIFY2(m_lines->all().first().contains(u"is a file, not a folder"_s),
+            qPrintable(m_lines->all().first()));
     }
 
     // Temporary files of the store's own name left by an earlier run are removed at the next

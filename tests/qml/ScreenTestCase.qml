@@ -23,4 +23,14 @@ TestCase {
         failOnWarning(/.?/)
         TestServices.reset()
     }
+
+    // A frame drawn after every change made so far. The screens draw no frame while nothing
+    // changes, so one is asked for with a change that shows nothing: the root item's stacking
+    // order, which has no siblings to be ordered against.
+    function waitForRendering(item: Item, timeout: int): bool {
+        const root = item.Window.contentItem
+        if (root)
+            root.z = root.z === 0 ? 1 : 0
+        return qtest_results.waitForRendering(item, timeout > 0 ? timeout : 5000)
+    }
 }

@@ -34,11 +34,15 @@ QVariant unwrapped(QVariant value)
 } // namespace
 
 DesktopSettings::DesktopSettings(
-    AccessibilitySettings *settings, int firstAnswerWaitMs, QObject *parent)
+    AccessibilitySettings *settings, int firstAnswerWaitMs, QObject *parent, int changeIntervalMs)
     : QObject(parent)
     , m_settings(settings)
     , m_firstAnswerWaitMs(firstAnswerWaitMs)
-{ }
+{
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(changeIntervalMs);
+    connect(&m_changeTimer, &QTimer::timeout, this, &DesktopSettings::applyChanges);
+}
 
 void DesktopSettings::start()
 {
@@ -120,8 +124,21 @@ void DesktopSettings::onSettingChanged(const QDBusMessage &message)
 {
     // (namespace, key, value)
     const QVariantList arguments = message.arguments();
-    if (arguments.size() == 3 && arguments.at(0).toString() == interfaceNamespace)
-        apply(arguments.at(1).toString(), arguments.at(2));
+    if (arguments.size() != 3 || arguments.at(0).toString() != interfaceNamespace)
+        return;
+    const QString key = arguments.at(1).toString();
+    if (key != textScalingKey && key != animationsKey)
+        return;
+    m_changes.insert(key, arguments.at(2));
+    if (!m_changeTimer.isActive())
+        m_changeTimer.start();
+}
+
+void DesktopSettings::applyChanges()
+{
+    const QVariantMap changes = std::exchange(m_changes, {});
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        apply(it.key(), it.value());
 }
 
 void DesktopSettings::apply(const QString &key, const QVariant &value)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QVariantMap>
 
 class AccessibilitySettings;
 class QDBusMessage;
@@ -20,9 +22,14 @@ class DesktopSettings : public QObject
 public:
     // A running portal answers within a few milliseconds; one that does not is not waited for.
     static constexpr int defaultFirstAnswerWaitMs = 100;
+    // Changes heard within one 60 Hz frame are applied together, the last value of each key:
+    // each text size costs the screens a full relayout, and a flood of them would keep the game
+    // seconds behind.
+    static constexpr int defaultChangeIntervalMs = 16;
 
     explicit DesktopSettings(AccessibilitySettings *settings,
-        int firstAnswerWaitMs = defaultFirstAnswerWaitMs, QObject *parent = nullptr);
+        int firstAnswerWaitMs = defaultFirstAnswerWaitMs, QObject *parent = nullptr,
+        int changeIntervalMs = defaultChangeIntervalMs);
 
     // Asks the portal, without waiting. Call as early as possible: the answer is on its way
     // while the rest of the app starts.
@@ -40,8 +47,12 @@ private:
     void takeAnswer(const QDBusPendingCallWatcher &answer, bool startedPortal);
     void useFallback();
     void apply(const QString &key, const QVariant &value);
+    void applyChanges();
 
     AccessibilitySettings *m_settings;
     int m_firstAnswerWaitMs;
     QPointer<QDBusPendingCallWatcher> m_firstAnswer;
+    // Changes heard and not yet applied, by key.
+    QVariantMap m_changes;
+    QTimer m_changeTimer;
 };

@@ -16,6 +16,14 @@ void Platform::beforeApplication()
     PlatformStart::beforeApplication();
 }
 
+std::optional<QString> Platform::windowSystemProblem(int argc, char *argv[])
+{
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return PlatformStart::windowSystemProblem(arguments);
+}
+
 std::unique_ptr<Platform> Platform::create(AccessibilitySettings &accessibility)
 {
     PlatformStart::afterApplication();
