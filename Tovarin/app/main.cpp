@@ -2,7 +2,6 @@
 #include "BenchmarkExit.h"
 #include "Clock.h"
 #include "CommandLine.h"
-#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "MainQueue.h"
@@ -32,7 +31,6 @@ int main(int argc, char *argv[])
         StartChecks::sayCannotStart(*problem);
         return StartChecks::cannotStartStatus;
     }
-    FontConfiguration::makeCurrent();
     // What the checks above cannot see (an X server that is not there, say) ends as clearly.
     StartChecks::watchStart();
     QGuiApplication app(argc, argv);

@@ -15,12 +15,13 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/Prepared.h.in ${CMAKE_CURRENT_BINARY_DI
 add_library(tovarin_prepared INTERFACE)
 target_include_directories(tovarin_prepared INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/include)
 
-cmake_path(SET tovarin_qml_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../qml")
-add_library(tovarin_emoji STATIC ${tovarin_qml_dir}/PreparedEmoji.h ${tovarin_qml_dir}/PreparedEmoji.cpp)
-target_include_directories(tovarin_emoji PUBLIC ${tovarin_qml_dir})
+# The painters live with the items that show their images, in ui/items.
+cmake_path(SET tovarin_items_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../ui/items")
+add_library(tovarin_emoji STATIC ${tovarin_items_dir}/PreparedEmoji.h ${tovarin_items_dir}/PreparedEmoji.cpp)
+target_include_directories(tovarin_emoji PUBLIC ${tovarin_items_dir})
 target_link_libraries(tovarin_emoji PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
-add_library(tovarin_shadows STATIC ${tovarin_qml_dir}/ShadowImage.h ${tovarin_qml_dir}/ShadowImage.cpp)
-target_include_directories(tovarin_shadows PUBLIC ${tovarin_qml_dir})
+add_library(tovarin_shadows STATIC ${tovarin_items_dir}/ShadowImage.h ${tovarin_items_dir}/ShadowImage.cpp)
+target_include_directories(tovarin_shadows PUBLIC ${tovarin_items_dir})
 target_link_libraries(tovarin_shadows PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
 
 # The painters run where the build runs; a cross build makes them with host/.

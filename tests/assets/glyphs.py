@@ -74,7 +74,7 @@ if translations < len(catalogues) * len(sources):
 # 4. What the screens show from their own string literals: a `text:` binding's quoted parts, a
 # glyph written as an escape among them. The screens' translatable texts are in 2 already.
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"|\'((?:[^\'\\]|\\.)*)\'')
-qml_dir = os.path.join(source, "Tovarin", "qml")
+qml_dir = os.path.join(source, "Tovarin", "ui")
 literals = 0
 for name in sorted(os.listdir(qml_dir)):
     if not name.endswith(".qml"):

@@ -1,5 +1,6 @@
 #include "LinuxPlatform.h"
 
+#include "FontConfiguration.h"
 #include "PhoneShell.h"
 #include "PlatformStart.h"
 
@@ -14,6 +15,8 @@ using Desktop = QDesktopServices;
 void Platform::beforeApplication()
 {
     PlatformStart::beforeApplication();
+    // The game's faces, before Qt lists the fonts.
+    FontConfiguration::makeCurrent();
 }
 
 std::optional<QString> Platform::windowSystemProblem(int argc, char *argv[])
