@@ -5,6 +5,7 @@
 // With no arguments it runs each part in a child of its own and prints "name value" lines: the
 // frame costs under callgrind, counted on the UI thread only, the rest at full speed.
 #include "Clock.h"
+#include "Composition.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "ImpactSink.h"
@@ -226,19 +227,14 @@ struct BenchGame
 {
     explicit BenchGame(const QString &folder)
         : store(folder + u"/tovarin/defaults.plist"_s)
-        , app(store, impacts, clock, queue, scenes, ratingSheet, random)
-        , game(&app, &ratingSheet, &accessibility)
+        , game({ store, impacts, clock, queue, scenes, ratingSheet, random },
+              { &ratingSheet, accessibility })
     {
         driver.install();
-        Game::setInstance(&game);
         Fonts::load();
     }
 
-    ~BenchGame()
-    {
-        Game::setInstance(nullptr);
-        driver.uninstall();
-    }
+    ~BenchGame() { driver.uninstall(); }
 
     BenchGame(const BenchGame &) = delete;
     BenchGame &operator=(const BenchGame &) = delete;
@@ -251,9 +247,8 @@ struct BenchGame
     SystemClock clock;
     SilentImpactSink impacts;
     SystemRandomSource random;
-    TovarinApp app;
     AccessibilitySettings accessibility;
-    Game game;
+    Composition game;
 };
 
 // The theme list in the navigation stack, in a phone-sized window, on a real store in `folder`,
@@ -271,7 +266,7 @@ public:
         m_game.store.setValue(StoredKeys::reviewLastPromptDate, QDateTime::currentDateTimeUtc());
         m_game.store.setValue(
             StoredKeys::reviewInstallDate, QDateTime::currentDateTimeUtc().addDays(-3));
-        static_cast<void>(m_game.app.reviewRequestManager());
+        static_cast<void>(m_game.game.app().reviewRequestManager());
         m_game.store.sync();
 
         m_window = std::make_unique<FrameWindow>();

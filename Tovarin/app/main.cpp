@@ -2,13 +2,12 @@
 #include "BenchmarkExit.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "Composition.h"
 #include "Fonts.h"
-#include "Game.h"
 #include "MainQueue.h"
 #include "Platform.h"
 #include "RandomSource.h"
 #include "StartChecks.h"
-#include "TovarinApp.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -59,11 +58,9 @@ int main(int argc, char *argv[])
     SystemClock clock;
     TimerMainQueue mainQueue;
     SystemRandomSource random;
-    TovarinApp tovarin(platform->defaults(), platform->impactSink(), clock, mainQueue,
-        platform->scenes(), platform->ratingPrompt(), random);
-    Game game(&tovarin, platform->ratingSheet(), &accessibility);
-    game.setEdgeToEdge(platform->edgeToEdge());
-    Game::setInstance(&game);
+    const Composition game({ platform->defaults(), platform->impactSink(), clock, mainQueue,
+                               platform->scenes(), platform->ratingPrompt(), random },
+        { platform->ratingSheet(), accessibility, platform->edgeToEdge() });
 
     Fonts::load();
     // The first frame is laid out at the player's text size.

@@ -30,15 +30,3 @@ public:
     virtual ~RatingPrompt() = default;
     virtual void requestReview(const Scene &scene) = 0;
 };
-
-class NoScenes final : public SceneProvider
-{
-public:
-    [[nodiscard]] QList<Scene> connectedScenes() const override { return {}; }
-};
-
-class NoRatingPrompt final : public RatingPrompt
-{
-public:
-    void requestReview(const Scene &) override { }
-};

@@ -5,19 +5,17 @@
 #include "StoredKeys.h"
 #include "UserDefaults.h"
 
-TovarinApp::TovarinApp(UserDefaults &defaults, ImpactSink &impactSink, const Clock &clock,
-    MainQueue &mainQueue, const SceneProvider &scenes, RatingPrompt &ratingPrompt,
-    RandomSource &random, QObject *parent)
+TovarinApp::TovarinApp(const Services &services, QObject *parent)
     : QObject(parent)
-    , m_defaults(defaults)
-    , m_clock(clock)
-    , m_mainQueue(mainQueue)
-    , m_scenes(scenes)
-    , m_ratingPrompt(ratingPrompt)
-    , m_random(random)
-    , m_haptics(defaults, impactSink)
-    , m_favoritesManager(new FavoritesManager(defaults, this))
-    , m_hasCompletedOnboarding(defaults.value(StoredKeys::hasCompletedOnboarding))
+    , m_defaults(services.defaults)
+    , m_clock(services.clock)
+    , m_mainQueue(services.mainQueue)
+    , m_scenes(services.scenes)
+    , m_ratingPrompt(services.ratingPrompt)
+    , m_random(services.random)
+    , m_haptics(services.defaults, services.impactSink)
+    , m_favoritesManager(new FavoritesManager(services.defaults, this))
+    , m_hasCompletedOnboarding(services.defaults.value(StoredKeys::hasCompletedOnboarding))
 { }
 
 TovarinApp::~TovarinApp() = default;

@@ -2,6 +2,7 @@
 
 #include "FavoritesManager.h"
 #include "HapticFeedback.h"
+#include "Services.h"
 
 #include <QObject>
 
@@ -28,9 +29,7 @@ class TovarinApp : public QObject
             setHasCompletedOnboarding NOTIFY hasCompletedOnboardingChanged)
 
 public:
-    TovarinApp(UserDefaults &defaults, ImpactSink &impactSink, const Clock &clock,
-        MainQueue &mainQueue, const SceneProvider &scenes, RatingPrompt &ratingPrompt,
-        RandomSource &random, QObject *parent = nullptr);
+    explicit TovarinApp(const Services &services, QObject *parent = nullptr);
     ~TovarinApp() override;
 
     [[nodiscard]] FavoritesManager *favoritesManager() const { return m_favoritesManager; }

@@ -58,8 +58,8 @@ public:
     explicit Walk(quint64 seed)
         : m_choices(seed)
         , m_random(seed ^ 0x5eed5eed5eed5eedULL)
-        , m_app(m_services.defaults, m_services.impactSink, m_services.time, m_services.time,
-              m_services.scenes, m_services.ratingPrompt, m_random)
+        , m_app({ m_services.defaults, m_services.impactSink, m_services.time, m_services.time,
+              m_services.scenes, m_services.ratingPrompt, m_random })
     {
         openDeck();
     }

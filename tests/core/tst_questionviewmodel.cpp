@@ -80,8 +80,8 @@ struct Deck
 {
     explicit Deck(int themeIndex, RandomSource *source = nullptr)
         : theme(Theme::allThemes().at(themeIndex))
-        , app(services.defaults, impacts, services.time, services.time, services.scenes,
-              services.ratingPrompt, source ? *source : random)
+        , app({ services.defaults, impacts, services.time, services.time, services.scenes,
+              services.ratingPrompt, source ? *source : random })
     {
         model->setTheme(theme);
         QuestionViewModel *m = model.get();

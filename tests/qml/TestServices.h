@@ -24,6 +24,14 @@ class QQmlEngine;
 
 // What the screen tests drive from QML: the manual clock behind the deck's second phases, the
 // store, the recorded haptics and review requests, and fresh launch states and rating sheets.
+// The impacts the screens' taps make, as the tests compare them; the screens themselves never
+// name one.
+namespace ImpactStyleForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ImpactStyle)
+QML_NAMED_ELEMENT(ImpactStyle)
+} // namespace ImpactStyleForeign
+
 class TestServices : public QObject
 {
     Q_OBJECT

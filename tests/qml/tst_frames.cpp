@@ -5,8 +5,8 @@
 // The springs take their time from FrameAnimation, which reads the wall clock: how many frames a
 // spring's flight takes depends on how fast they are drawn, so only what does not is asserted,
 // and the steps to rest are bounded by count, generously.
+#include "Composition.h"
 #include "Fonts.h"
-#include "Game.h"
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
@@ -69,9 +69,8 @@ public:
     explicit Launch(bool introductionDone)
     {
         m_services.defaults.setValue(StoredKeys::hasCompletedOnboarding, introductionDone);
-        m_app = m_services.makeApp();
-        m_game = std::make_unique<Game>(m_app.get(), &m_ratingSheet, &m_accessibility);
-        Game::setInstance(m_game.get());
+        m_game = std::make_unique<Composition>(
+            m_services.services(), Composition::Presentation { &m_ratingSheet, m_accessibility });
         m_driver.install();
         m_engine.addImportPath(u":/"_s);
         m_engine.load(QUrl(u"qrc:/Tovarin/Main.qml"_s));
@@ -91,7 +90,6 @@ public:
             delete root;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_driver.uninstall();
-        Game::setInstance(nullptr);
     }
 
     Launch(const Launch &) = delete;
@@ -142,10 +140,9 @@ public:
 
 private:
     ServiceDoubles m_services;
-    std::unique_ptr<TovarinApp> m_app;
     RatingSheetPrompt m_ratingSheet;
     AccessibilitySettings m_accessibility;
-    std::unique_ptr<Game> m_game;
+    std::unique_ptr<Composition> m_game;
     StepDriver m_driver;
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;

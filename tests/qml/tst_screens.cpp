@@ -1,5 +1,5 @@
+#include "Composition.h"
 #include "Fonts.h"
-#include "Game.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
 #include "TestServices.h"
@@ -26,11 +26,10 @@ public slots:
         m_services = std::make_unique<TestServices>();
         TestServices::setInstance(m_services.get());
         // Game's own app is not what the tests look at: they make fresh ones on TestServices.
-        m_app = m_appServices.makeApp();
         m_ratingSheet = std::make_unique<RatingSheetPrompt>();
-        m_game = std::make_unique<Game>(m_app.get(), m_ratingSheet.get(), &m_accessibility);
+        m_game = std::make_unique<Composition>(m_appServices.services(),
+            Composition::Presentation { m_ratingSheet.get(), m_accessibility });
         TestServices::setAccessibility(&m_accessibility);
-        Game::setInstance(m_game.get());
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -41,10 +40,8 @@ public slots:
 
     void cleanupTestCase()
     {
-        Game::setInstance(nullptr);
         m_game.reset();
         m_ratingSheet.reset();
-        m_app.reset();
         TestServices::setInstance(nullptr);
         m_services.reset();
     }
@@ -53,9 +50,8 @@ private:
     ServiceDoubles m_appServices;
     AccessibilitySettings m_accessibility;
     std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<TovarinApp> m_app;
     std::unique_ptr<RatingSheetPrompt> m_ratingSheet;
-    std::unique_ptr<Game> m_game;
+    std::unique_ptr<Composition> m_game;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tovarin_screens, Setup)

@@ -1,3 +1,4 @@
+#include "Composition.h"
 #include "FontConfiguration.h"
 #include "Fonts.h"
 #include "Game.h"
@@ -121,13 +122,10 @@ QImage render(const QString &screen, double textScale)
     Fonts::load();
     ServiceDoubles services;
     services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, screen != u"introduction");
-    const std::unique_ptr<TovarinApp> app = services.makeApp();
     RatingSheetPrompt ratingSheet;
     AccessibilitySettings accessibility;
     accessibility.setTextScale(textScale);
-    Game game(app.get(), &ratingSheet, &accessibility);
-    Game::setInstance(&game);
-    const auto unset = qScopeGuard([] { Game::setInstance(nullptr); });
+    const Composition game(services.services(), { &ratingSheet, accessibility });
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));

@@ -46,10 +46,14 @@ ServiceDoubles::ServiceDoubles()
     scenes.setSingle(Scene::ForegroundActive);
 }
 
+Services ServiceDoubles::services()
+{
+    return { defaults, impactSink, time, time, scenes, ratingPrompt, random };
+}
+
 std::unique_ptr<TovarinApp> ServiceDoubles::makeApp()
 {
-    return std::make_unique<TovarinApp>(
-        defaults, impactSink, time, time, scenes, ratingPrompt, random);
+    return std::make_unique<TovarinApp>(services());
 }
 
 std::unique_ptr<ReviewRequestManager> ServiceDoubles::makeReviewRequestManager()

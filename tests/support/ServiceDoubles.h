@@ -82,6 +82,8 @@ struct ServiceDoubles
     ServiceDoubles(const ServiceDoubles &) = delete;
     ServiceDoubles &operator=(const ServiceDoubles &) = delete;
 
+    // The doubles as the rules take their services.
+    [[nodiscard]] Services services();
     [[nodiscard]] std::unique_ptr<TovarinApp> makeApp();
     [[nodiscard]] std::unique_ptr<ReviewRequestManager> makeReviewRequestManager();
 

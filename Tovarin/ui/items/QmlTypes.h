@@ -88,12 +88,6 @@ QML_FOREIGN_NAMESPACE(NamedColor)
 QML_NAMED_ELEMENT(NamedColor)
 } // namespace NamedColorForeign
 
-namespace ImpactStyleForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(ImpactStyle)
-QML_NAMED_ELEMENT(ImpactStyle)
-} // namespace ImpactStyleForeign
-
 struct ShadowNinePatchForeign
 {
     Q_GADGET

@@ -4,7 +4,7 @@ import Tovarin
 
 // The look shared by every screen: the phone's text sizes, its dark system colours, and the
 // rounded face bundled with the app. The colours and the cards' figures that the build's shadow
-// painter and the end-to-end tests also need come from Tovarin/look.json, through LookValues: the
+// painter and the end-to-end tests also need come from look.json beside it, through LookValues: the
 // phone's system colours in dark appearance (pink … gray, named as NamedColor names them), the
 // rating sheet's panel (sheetBackground), the cards' radii and their glow's blur and opacity.
 LookValues {

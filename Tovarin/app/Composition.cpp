@@ -1,0 +1,14 @@
+#include "Composition.h"
+
+Composition::Composition(const Services &services, const Presentation &presentation)
+    : m_app(services)
+    , m_game(&m_app, presentation.ratingSheet, &presentation.accessibility)
+{
+    m_game.setEdgeToEdge(presentation.edgeToEdge);
+    Game::setInstance(&m_game);
+}
+
+Composition::~Composition()
+{
+    Game::setInstance(nullptr);
+}
