@@ -5,6 +5,7 @@ Composition::Composition(const Services &services, const Presentation &presentat
     , m_game(&m_app, presentation.ratingSheet, &presentation.accessibility)
 {
     m_game.setEdgeToEdge(presentation.edgeToEdge);
+    m_game.setSafeAreaBottom(presentation.safeAreaBottom);
     Game::setInstance(&m_game);
 }
 

@@ -21,6 +21,8 @@ public:
         AccessibilitySettings &accessibility;
         // No title bar or frame: the platform's shell stands around the window.
         bool edgeToEdge = false;
+        // What the device keeps clear under the content, in logical pixels.
+        qreal safeAreaBottom = 0;
     };
 
     Composition(const Services &services, const Presentation &presentation);

@@ -60,7 +60,8 @@ int main(int argc, char *argv[])
     SystemRandomSource random;
     const Composition game({ platform->defaults(), platform->impactSink(), clock, mainQueue,
                                platform->scenes(), platform->ratingPrompt(), random },
-        { platform->ratingSheet(), accessibility, platform->edgeToEdge() });
+        { platform->ratingSheet(), accessibility, platform->edgeToEdge(),
+            platform->safeAreaBottom() });
 
     Fonts::load();
     // The first frame is laid out at the player's text size.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 #include <memory>
 #include <optional>
 
@@ -40,6 +42,9 @@ public:
     // Whether the window is the game's own chrome, with no title bar or frame: on a phone's shell,
     // whose bars stand around it. Known once the application exists.
     [[nodiscard]] virtual bool edgeToEdge() const = 0;
+    // What the device keeps clear under the app's content (a home indicator), in logical pixels;
+    // 0 where it says nothing of one, and the screens then keep their own margin.
+    [[nodiscard]] virtual qreal safeAreaBottom() const = 0;
 
     // Waits, briefly, for the player's settings asked for at creation, so that the first frame is
     // drawn at their text size.

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
@@ -275,6 +276,20 @@ PlistUserDefaults::PlistUserDefaults(QString filePath, Options options)
     }
     if (m_persistent)
         m_writer = std::thread([this] { writerLoop(); });
+
+    // On disk at once when the application quits, and soon when it leaves the foreground, where a
+    // phone may end it without a word: wherever the store runs, whoever made it.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        QObject::connect(
+            application, &QCoreApplication::aboutToQuit, &m_followsApplication, [this] { sync(); });
+        if (auto *gui = qobject_cast<QGuiApplication *>(application)) {
+            QObject::connect(gui, &QGuiApplication::applicationStateChanged, &m_followsApplication,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive)
+                        flushSoon();
+                });
+        }
+    }
 }
 
 PlistUserDefaults::~PlistUserDefaults()

@@ -2,6 +2,7 @@
 
 #include "UserDefaults.h"
 
+#include <QObject>
 #include <QVariantMap>
 
 #include <chrono>
@@ -94,4 +95,6 @@ private:
     bool m_urgent = false;
     bool m_stopping = false;
     std::thread m_writer;
+    // Last, so that the application's signals stop reaching the store before anything it saves.
+    QObject m_followsApplication;
 };

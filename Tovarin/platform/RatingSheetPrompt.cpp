@@ -1,16 +1,9 @@
 #include "RatingSheetPrompt.h"
 
-using namespace Qt::StringLiterals;
-
-RatingSheetPrompt::RatingSheetPrompt(QObject *parent)
+RatingSheetPrompt::RatingSheetPrompt(QUrl storePage, QObject *parent)
     : QObject(parent)
+    , m_storePage(std::move(storePage))
 { }
-
-QUrl RatingSheetPrompt::storePage()
-{
-    // Without "//" the id is a path, not a host, so it keeps its capitals.
-    return QUrl(u"appstream:"_s + QStringLiteral(TOVARIN_APP_ID));
-}
 
 void RatingSheetPrompt::requestReview(const Scene &)
 {
@@ -24,7 +17,8 @@ void RatingSheetPrompt::rate(int stars)
 {
     if (!m_visible || stars < 1 || stars > 5)
         return;
-    emit openUrlRequested(storePage());
+    if (m_storePage.isValid())
+        emit openUrlRequested(m_storePage);
     close();
 }
 

@@ -13,14 +13,15 @@ class RatingSheetPrompt : public QObject, public RatingPrompt
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
 
 public:
-    explicit RatingSheetPrompt(QObject *parent = nullptr);
+    // `storePage`: where a star takes the player, the app's page in the platform's store (none:
+    // a star only closes the sheet).
+    explicit RatingSheetPrompt(QUrl storePage = {}, QObject *parent = nullptr);
 
     // The game has one window, so the scene's is where the sheet shows anyway.
     void requestReview(const Scene &scene) override;
 
     [[nodiscard]] bool isVisible() const { return m_visible; }
-    // Where a star takes the player: the app's page in the software centre.
-    [[nodiscard]] static QUrl storePage();
+    [[nodiscard]] QUrl storePage() const { return m_storePage; }
 
     // A star: opens the app's page and closes the sheet.
     Q_INVOKABLE void rate(int stars);
@@ -33,5 +34,6 @@ signals:
     void openUrlRequested(const QUrl &url);
 
 private:
+    QUrl m_storePage;
     bool m_visible = false;
 };

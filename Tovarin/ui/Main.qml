@@ -7,7 +7,10 @@ Window {
     id: window
 
     property TovarinApp app: Game.app
+    // The platform's rating sheet, where its rating prompt is one the game draws; else null, and
+    // the platform presents its own.
     property RatingSheetPrompt ratingSheet: Game.ratingSheet
+    readonly property bool sheetUp: window.ratingSheet !== null && window.ratingSheet.visible
     // Which root shows: the launch state, followed once the action that changed it has returned,
     // as a phone redraws after an action. So finishing the introduction stores its key and makes
     // its rating request before the theme list first appears. Only the first value is bound.
@@ -64,7 +67,7 @@ Window {
         anchors.fill: parent
         active: !window.home || onboarding.opacity > 0
         // While the rating sheet is up it keeps the keys.
-        focus: window.shownToPlayer && !window.home && !window.ratingSheet.visible
+        focus: window.shownToPlayer && !window.home && !window.sheetUp
         opacity: window.home ? 0 : 1
         Component.onCompleted: onboarding.setSource(Qt.resolvedUrl("OnboardingView.qml"), {
             focus: true,
@@ -82,7 +85,7 @@ Window {
         objectName: "homeRoot"
         anchors.fill: parent
         active: window.home
-        focus: window.shownToPlayer && window.home && !window.ratingSheet.visible
+        focus: window.shownToPlayer && window.home && !window.sheetUp
         opacity: window.fadeHomeIn ? 0 : 1
         Component.onCompleted: home.setSource(Qt.resolvedUrl("NavigationStack.qml"), {
             focus: true,
@@ -104,8 +107,8 @@ Window {
         objectName: "ratingSheetRoot"
         anchors.fill: parent
         z: 10
-        active: window.ratingSheet.visible
-        focus: window.ratingSheet.visible
+        active: window.sheetUp
+        focus: window.sheetUp
         Component.onCompleted: sheet.setSource(Qt.resolvedUrl("RatingSheet.qml"), {
             prompt: window.ratingSheet
         })

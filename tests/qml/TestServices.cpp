@@ -1,5 +1,6 @@
 #include "TestServices.h"
 
+#include "LinuxPlatform.h"
 #include "RatingSheetPrompt.h"
 #include "Theme.h"
 #include "TovarinApp.h"
@@ -171,7 +172,8 @@ TovarinApp *TestServices::makeApp()
 
 RatingSheetPrompt *TestServices::makeRatingSheet()
 {
-    auto *sheet = new RatingSheetPrompt(this);
+    // With the store page of the platform this build is for, which the sheet's tests check.
+    auto *sheet = new RatingSheetPrompt(LinuxPlatform::storePage(), this);
     QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
     m_made.append(sheet);
     return sheet;

@@ -39,25 +39,25 @@ LinuxPlatform::LinuxPlatform(std::unique_ptr<DesktopSettings> desktopSettings)
     : m_desktopSettings(std::move(desktopSettings))
     , m_defaults(PlistUserDefaults::standardFilePath())
     , m_impactSink(QStringLiteral(TOVARIN_APP_ID))
+    , m_ratingSheet(storePage())
     , m_edgeToEdge(PhoneShell::detect())
 {
     QObject::connect(&m_ratingSheet, &RatingSheetPrompt::openUrlRequested, &m_connections,
         [](const QUrl &url) { Desktop::openUrl(url); });
 
-    // Settings reach the disk at once on a normal quit, on SIGINT and SIGTERM, and when the app
-    // leaves the foreground; otherwise within a moment of each change.
+    // SIGINT and SIGTERM quit as a normal quit does, so the store saves at once (it follows the
+    // application itself).
     QObject::connect(
         &m_terminationSignals, &TerminationSignals::received, qApp, &QCoreApplication::quit);
-    QObject::connect(
-        qApp, &QCoreApplication::aboutToQuit, &m_connections, [this] { m_defaults.sync(); });
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_connections,
-        [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                m_defaults.flushSoon();
-        });
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
+
+QUrl LinuxPlatform::storePage()
+{
+    // Without "//" the id is a path, not a host, so it keeps its capitals.
+    return QUrl(QStringLiteral("appstream:" TOVARIN_APP_ID));
+}
 
 void LinuxPlatform::awaitDesktopSettings()
 {

@@ -30,7 +30,12 @@ public:
     [[nodiscard]] RatingPrompt &ratingPrompt() override { return m_ratingSheet; }
     [[nodiscard]] RatingSheetPrompt *ratingSheet() override { return &m_ratingSheet; }
     [[nodiscard]] bool edgeToEdge() const override { return m_edgeToEdge; }
+    // Qt 6.4 knows no safe areas on Linux; a phone shell's home bar lies outside the window.
+    [[nodiscard]] qreal safeAreaBottom() const override { return 0; }
     void awaitDesktopSettings() override;
+
+    // Where the rating sheet's stars take the player: the app's page in the software centre.
+    [[nodiscard]] static QUrl storePage();
 
 private:
     std::unique_ptr<DesktopSettings> m_desktopSettings;

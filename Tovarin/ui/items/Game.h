@@ -30,6 +30,8 @@ class Game : public QObject, private QAccessible::ActivationObserver
     Q_PROPERTY(KeyboardFocus *keyboardFocus READ keyboardFocus CONSTANT)
     // The window draws no title bar or frame: the platform's shell stands around it.
     Q_PROPERTY(bool edgeToEdge READ edgeToEdge CONSTANT)
+    // What the device keeps clear under the content (a home indicator), in logical pixels.
+    Q_PROPERTY(qreal safeAreaBottom READ safeAreaBottom CONSTANT)
     // An assistive technology such as a screen reader is following the screens.
     Q_PROPERTY(
         bool screenReaderListening READ screenReaderListening NOTIFY screenReaderListeningChanged)
@@ -58,6 +60,9 @@ public:
     [[nodiscard]] bool edgeToEdge() const { return m_edgeToEdge; }
     // Before the window is made.
     void setEdgeToEdge(bool edgeToEdge) { m_edgeToEdge = edgeToEdge; }
+    [[nodiscard]] qreal safeAreaBottom() const { return m_safeAreaBottom; }
+    // Before the window is made.
+    void setSafeAreaBottom(qreal height) { m_safeAreaBottom = height; }
     [[nodiscard]] bool screenReaderListening() const { return m_screenReaderListening; }
 
     // The eight themes; the first call builds the catalogue.
@@ -71,6 +76,7 @@ private:
 
     bool m_screenReaderListening = false;
     bool m_edgeToEdge = false;
+    qreal m_safeAreaBottom = 0;
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
     AccessibilitySettings *m_accessibility;

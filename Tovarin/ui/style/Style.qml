@@ -44,9 +44,9 @@ LookValues {
         return Math.max(0, (width - style.columnMaximumWidth) / 2)
     }
 
-    // What a phone keeps clear under the app's content (its home indicator), in points. Qt has no
-    // safe areas on the desktop or Linux phones yet; a port that has them sets it here.
-    readonly property real safeAreaBottom: 0
+    // What a phone keeps clear under the app's content (its home indicator), in points, as the
+    // platform says; none on the desktop or Linux phones, where Qt knows no safe areas yet.
+    readonly property real safeAreaBottom: Game.safeAreaBottom
     // The space under the lowest controls: the phone's safe area where it has one, else as much
     // as the introduction leaves under its button.
     readonly property real bottomInset: style.safeAreaBottom > 0 ? style.safeAreaBottom : 20
