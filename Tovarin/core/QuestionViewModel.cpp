@@ -61,15 +61,10 @@ QStringList catalogueOrder(const Theme &theme)
     return order;
 }
 
-// The forward Fisher–Yates walk: for k from n down to 2, swap n-k with n-k+r, r in [0, k).
 QStringList drawOrder(const Theme &theme, RandomSource &random)
 {
     QStringList order = catalogueOrder(theme);
-    const qsizetype n = order.size();
-    for (qsizetype k = n; k >= 2; --k) {
-        const auto r = qsizetype(random.bounded(quint64(k)));
-        order.swapItemsAt(n - k, n - k + r);
-    }
+    shuffle(order, random);
     return order;
 }
 

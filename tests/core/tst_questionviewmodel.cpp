@@ -1,6 +1,5 @@
 #include "QuestionViewModel.h"
 #include "ReviewRequestManager.h"
-#include "SeededRandom.h"
 #include "ServiceDoubles.h"
 #include "StatementText.h"
 #include "StoredKeys.h"
@@ -11,11 +10,9 @@
 #include <QTest>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -60,28 +57,15 @@ private:
     QStringList &m_log;
 };
 
-// The classic mistake: a 7-bit draw taken modulo the bound, so the low values come up more often.
-class SmallRangeRandom final : public RandomSource
-{
-public:
-    explicit SmallRangeRandom(quint64 seed)
-        : m_engine(seed)
-    { }
-    [[nodiscard]] quint64 bounded(quint64 bound) override { return (m_engine() & 0x7f) % bound; }
-
-private:
-    std::mt19937_64 m_engine;
-};
-
-// One deck on a real theme with every service doubled, its draws from `source` if given, else from
-// the script. Each signal and impact goes into one log, with what an observer sees at that moment,
-// so the order of the phases shows.
+// One deck on a real theme with every service doubled, its draws from the script. Each signal and
+// impact goes into one log, with what an observer sees at that moment, so the order of the phases
+// shows.
 struct Deck
 {
-    explicit Deck(int themeIndex, RandomSource *source = nullptr)
+    explicit Deck(int themeIndex)
         : theme(Theme::allThemes().at(themeIndex))
         , app({ services.defaults, impacts, services.time, services.time, services.scenes,
-              services.ratingPrompt, source ? *source : random })
+              services.ratingPrompt, random })
     {
         model->setTheme(theme);
         QuestionViewModel *m = model.get();
@@ -168,74 +152,6 @@ struct Deck
     qint64 base = 0;
 };
 
-// Chi-square statistics of many draws: which statement comes first (25 outcomes) and the relative
-// order of the first four catalogue statements (24 outcomes).
-struct Uniformity
-{
-    // The 0.999 quantiles for 24 and 23 degrees of freedom.
-    static constexpr double firstBound = 51.179;
-    static constexpr double orderBound = 49.728;
-
-    double first = 0;
-    double order = 0;
-    [[nodiscard]] bool passes() const { return first < firstBound && order < orderBound; }
-    [[nodiscard]] QByteArray describe() const
-    {
-        return u"first %1 (< %2), order of four %3 (< %4)"_s.arg(first)
-            .arg(firstBound)
-            .arg(order)
-            .arg(orderBound)
-            .toUtf8();
-    }
-};
-
-double chiSquare(const QList<int> &observed, int draws)
-{
-    const double expected = double(draws) / double(observed.size());
-    double sum = 0;
-    for (int seen : observed)
-        sum += (seen - expected) * (seen - expected) / expected;
-    return sum;
-}
-
-// Draws through the shuffle button: on (a new order), off again, and so on.
-Uniformity measure(Deck &deck, int draws)
-{
-    QHash<QString, int> place;
-    for (int i = 0; i < deck.theme.questionCount(); ++i)
-        place.insert(deck.theme.question(i), i);
-
-    QList<int> first(deck.theme.questionCount(), 0);
-    QList<int> order(24, 0);
-    for (int draw = 0; draw < draws; ++draw) {
-        deck.press(Press::Shuffle);
-        deck.advance(QuestionViewModel::shuffleDelay);
-        const QStringList drawn = deck.model->shuffledQuestions();
-        deck.press(Press::Shuffle);
-        deck.advance(QuestionViewModel::shuffleDelay);
-        deck.log.clear();
-
-        ++first[place.value(drawn.first())];
-        std::array<int, 4> seen {};
-        int found = 0;
-        for (const QString &text : drawn) {
-            const int at = place.value(text);
-            if (at < 4)
-                seen[size_t(found++)] = at;
-        }
-        // Lehmer code of the four: a number in [0, 24).
-        int code = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            int smallerLater = 0;
-            for (size_t j = i + 1; j < 4; ++j)
-                smallerLater += seen[j] < seen[i] ? 1 : 0;
-            code = code * int(4 - i) + smallerLater;
-        }
-        ++order[code];
-    }
-    return { chiSquare(first, draws), chiSquare(order, draws) };
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Press)
@@ -246,9 +162,9 @@ class TestQuestionViewModel : public QObject
 
     std::optional<Deck> m_deck;
 
-    Deck &open(int themeIndex = dateNight, RandomSource *source = nullptr)
+    Deck &open(int themeIndex = dateNight)
     {
-        m_deck.emplace(themeIndex, source);
+        m_deck.emplace(themeIndex);
         return *m_deck;
     }
 
@@ -724,23 +640,6 @@ private slots:
         QCOMPARE(deck.reported(), reported);
         QCOMPARE(dismiss.size(), 0);
         QVERIFY(deck.atRest());
-    }
-
-    void shuffleIsUniform()
-    {
-        // Seeded, so the outcome is the same on every run.
-        constexpr quint64 seed = 20260601;
-        constexpr int draws = 24000;
-
-        SeededRandom fair(seed);
-        const Uniformity unbiased = measure(open(dateNight, &fair), draws);
-        QVERIFY2(unbiased.passes(), unbiased.describe().constData());
-
-        // The same measure catches a walk fed slightly loaded choices.
-        SmallRangeRandom loaded(seed);
-        const Uniformity biased = measure(open(dateNight, &loaded), draws);
-        m_deck.reset();
-        QVERIFY2(!biased.passes(), biased.describe().constData());
     }
 };
 

@@ -8,10 +8,16 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int readers = 8;
 
 QStringList allStatements()
 {
@@ -55,13 +61,19 @@ class TestTheme : public QObject
     Q_OBJECT
 
 private slots:
-    // Runs first: reading a theme's field must not be what builds the list behind our back.
-    void builtOnFirstRead()
+    // In a fresh process, threads that ask for the list at the same moment all get one list,
+    // built once: the same instance and the same ids.
+    void builtOnceOnFirstRead()
     {
-        QVERIFY(!Theme::catalogueBuilt());
-        const QList<Theme> &themes = Theme::allThemes();
-        QVERIFY(Theme::catalogueBuilt());
-        QCOMPARE(&Theme::allThemes(), &themes);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { u"--read-at-once"_s });
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList reads
+            = QString::fromLatin1(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(reads.size(), readers);
+        QCOMPARE(QSet<QString>(reads.begin(), reads.end()).size(), 1);
+        QCOMPARE(reads.first().split(u' ').size(), 1 + 8);
     }
 
     // Per theme, what showing it needs: a name and a line under it, a deck to open, and an emoji
@@ -267,6 +279,27 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         for (const Theme &theme : Theme::allThemes())
             out << theme.id().toString(QUuid::WithoutBraces) << '\n';
+        return 0;
+    }
+    if (argc == 2 && QByteArrayView(argv[1]) == "--read-at-once") {
+        // Each reader's view of the list: where it is, then each theme's id.
+        std::array<QString, readers> seen;
+        std::latch start(readers);
+        std::vector<std::thread> threads;
+        for (QString &view : seen) {
+            threads.emplace_back([&start, &view] {
+                start.arrive_and_wait();
+                const QList<Theme> &themes = Theme::allThemes();
+                view = QString::number(quintptr(&themes));
+                for (const Theme &theme : themes)
+                    view += u' ' + theme.id().toString(QUuid::WithoutBraces);
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QTextStream out(stdout);
+        for (const QString &view : seen)
+            out << view << '\n';
         return 0;
     }
     TestTheme test;

@@ -4,14 +4,14 @@
 # bundled face and image, the changelog and manual page against the game, its dependencies against
 # apt. Then starts the game it holds, offscreen and on a headless Weston, to its first frame.
 #
-# Outside CI this changes nothing outside build/release and a temporary folder: the package is
-# unpacked and the game started from there. In CI (CI=true) it is installed with apt-get, checked
-# in place, and removed again unless it was installed before.
+# Outside CI this changes nothing outside its own release build and a temporary folder: the
+# package is unpacked and the game started from there. In CI (CI=true) it is installed with
+# apt-get, checked in place, and removed again unless it was installed before.
 set -euo pipefail
 source_dir=$1
-# The release build that ./run makes and starts, shared with it: what is packaged is what a player
-# runs, and it is built once.
-work=$source_dir/build/release
+# A release build of the test's own, configured as the release preset is: the one ./run makes
+# and starts is left alone.
+work=$2
 id=app.tovarin.Tovarin
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -26,7 +26,7 @@ if $in_ci && [[ $(id -u) -ne 0 ]]; then
     fi
 fi
 
-(cd "$source_dir" && cmake --preset release >/dev/null && cmake --build --preset release)
+(cd "$source_dir" && cmake --preset release -B "$work" >/dev/null && cmake --build "$work")
 rm -f "$work"/tovarin_*.deb
 (cd "$work" && cpack -G DEB >/dev/null)
 deb=$(ls "$work"/tovarin_*.deb)

@@ -179,6 +179,19 @@ QImage render(const QString &screen, double textScale)
     return still ? last.convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+// Whether this run draws `screen` on `backend`: TOVARIN_RENDER_BACKEND and TOVARIN_RENDER_SCREEN,
+// when set, keep one of each, so that the parts can run side by side.
+bool drawsHere(const char *backend, const char *screen)
+{
+    const QByteArray onlyBackend = qgetenv("TOVARIN_RENDER_BACKEND");
+    const QByteArray onlyScreen = qgetenv("TOVARIN_RENDER_SCREEN");
+    return (onlyBackend.isEmpty() || onlyBackend == backend)
+        && (onlyScreen.isEmpty() || onlyScreen == screen);
+}
+
+constexpr const char *backends[] = { "software", "opengl" };
+constexpr const char *screens[] = { "introduction", "themes", "deck" };
+
 } // namespace
 
 // The three screens drawn at 1.5× and 2×, scaled down and set against the same screen drawn at
@@ -194,15 +207,26 @@ class RenderTest : public QObject
     enum class Fontconfig { Game, System };
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(outputDir())); }
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        // A part named wrongly would draw nothing and pass.
+        bool any = false;
+        for (const char *backend : backends)
+            for (const char *screen : screens)
+                any = any || drawsHere(backend, screen);
+        QVERIFY2(any, "TOVARIN_RENDER_BACKEND or TOVARIN_RENDER_SCREEN names none");
+    }
 
     void scales_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<qreal>("ratio");
-        for (const char *backend : { "software", "opengl" }) {
-            for (const char *screen : { "introduction", "themes", "deck" }) {
+        for (const char *backend : backends) {
+            for (const char *screen : screens) {
+                if (!drawsHere(backend, screen))
+                    continue;
                 for (qreal ratio : { 1.5, 2.0 }) {
                     QTest::addRow("%s, %s at %g×", backend, screen, ratio)
                         << QString::fromLatin1(backend) << QString::fromLatin1(screen) << ratio;
@@ -230,8 +254,10 @@ private slots:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("screen");
-        for (const char *backend : { "software", "opengl" }) {
-            for (const char *screen : { "introduction", "themes", "deck" }) {
+        for (const char *backend : backends) {
+            for (const char *screen : screens) {
+                if (!drawsHere(backend, screen))
+                    continue;
                 QTest::addRow("%s, %s", backend, screen)
                     << QString::fromLatin1(backend) << QString::fromLatin1(screen);
             }
@@ -270,21 +296,26 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<double>("textScale");
-        for (const char *screen : { "introduction", "themes", "deck" }) {
+        for (const char *screen : screens) {
             const QString name = QString::fromLatin1(screen);
+            const bool software = drawsHere("software", screen);
+            const bool opengl = drawsHere("opengl", screen);
             for (int hundredths : preparedScales) {
                 const qreal ratio = hundredths / 100.0;
-                QTest::addRow("software, %s at %g×", screen, ratio)
-                    << u"software"_s << name << ratio << 1.0;
+                if (software)
+                    QTest::addRow("software, %s at %g×", screen, ratio)
+                        << u"software"_s << name << ratio << 1.0;
             }
             for (qreal ratio : { 1.0, 2.0 }) {
                 for (double textScale : { AccessibilitySettings::minimumTextScale,
                          AccessibilitySettings::maximumTextScale }) {
-                    QTest::addRow("software, %s at %g×, text at %g", screen, ratio, textScale)
-                        << u"software"_s << name << ratio << textScale;
+                    if (software)
+                        QTest::addRow("software, %s at %g×, text at %g", screen, ratio, textScale)
+                            << u"software"_s << name << ratio << textScale;
                 }
-                QTest::addRow("opengl, %s at %g×", screen, ratio)
-                    << u"opengl"_s << name << ratio << 1.0;
+                if (opengl)
+                    QTest::addRow("opengl, %s at %g×", screen, ratio)
+                        << u"opengl"_s << name << ratio << 1.0;
             }
         }
     }
