@@ -14,8 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # moc, rcc, qmlcachegen and the translation tools, and the image painters (Tovarin/assets/host),
 # come from the build machine's Qt.
 set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt")
-# Tests and the painters' checks run the arm64 programs through the emulator, which finds the arm64
-# loader and libraries where multiarch put them.
+# Tests run the arm64 programs through the emulator, which finds the arm64 loader and libraries
+# where multiarch put them.
 find_program(TOVARIN_QEMU_AARCH64 qemu-aarch64-static qemu-aarch64)
 if(TOVARIN_QEMU_AARCH64)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${TOVARIN_QEMU_AARCH64})
