@@ -73,8 +73,8 @@ public:
     // A fresh install: an empty store, a random moment and zone, the app's first start.
     QString install()
     {
+        // The manager goes first: it holds on to the services, which emplace replaces.
         m_manager.reset();
-        m_services.reset();
         m_services.emplace();
         ++m_installs;
         m_services->time.setTimeZone(m_zones.at(m_choices.pick(m_zones.size())));

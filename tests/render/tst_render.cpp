@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(TovarinPlugin)
@@ -449,6 +451,36 @@ int main(int argc, char *argv[])
             = render(QString::fromLocal8Bit(argv[2]), QByteArray(argv[4]).toDouble());
         std::printf("fontconfig: %s\n", gameFonts ? "game" : "system");
         return !image.isNull() && image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
+    // Two drawings (another build's, say) set against each other: the same, or how far apart
+    // and whether within what the checks above allow.
+    if (argc == 4 && qstrcmp(argv[1], "--compare") == 0) {
+        const auto load = [](const char *path) {
+            return QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage expected = load(argv[2]), actual = load(argv[3]);
+        if (expected.isNull() || actual.isNull() || expected.size() != actual.size()) {
+            std::printf("not comparable: %d×%d and %d×%d\n", expected.width(), expected.height(),
+                actual.width(), actual.height());
+            return 1;
+        }
+        qsizetype unequal = 0;
+        for (int row = 0; row < expected.height(); ++row) {
+            const auto *p = reinterpret_cast<const QRgb *>(expected.constScanLine(row));
+            const auto *q = reinterpret_cast<const QRgb *>(actual.constScanLine(row));
+            unequal += std::inner_product(p, p + expected.width(), q, qsizetype(0), std::plus<>(),
+                [](QRgb a, QRgb b) { return qsizetype(a != b); });
+        }
+        if (unequal == 0) {
+            std::printf("pixel for pixel the same\n");
+            return 0;
+        }
+        const Difference difference = compared(actual, expected);
+        std::printf("%lld pixels differ; blurred, %.4f%% differ by more than %d (at most %d), "
+                    "%.2f%% allowed\n",
+            qint64(unequal), difference.share * 100, noticeable, difference.worst,
+            allowedShare * 100);
+        return difference.share <= allowedShare ? 0 : 1;
     }
     RenderTest test;
     QTEST_SET_MAIN_SOURCE_PATH
