@@ -203,6 +203,37 @@ private slots:
     }
 
     // Wrong types read as the default, and stay as they are through every rewrite.
+    // A save replaces the file with a new one: the player's choice of who may read it stays.
+    void saveKeepsTheFilesMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("private") << 0600;
+        QTest::addRow("group-readable") << 0640;
+        QTest::addRow("world-readable") << 0644;
+        QTest::addRow("owner read-write only, executable bit set by mistake") << 0700;
+    }
+
+    void saveKeepsTheFilesMode()
+    {
+        QFETCH(int, mode);
+        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        const QByteArray file = QFile::encodeName(path());
+        QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        struct stat before = {};
+        QCOMPARE(::stat(file.constData(), &before), 0);
+        {
+            auto store = open();
+            store->setBool(u"hasCompletedOnboarding"_s, true);
+            QVERIFY(store->sync());
+        }
+        struct stat after = {};
+        QCOMPARE(::stat(file.constData(), &after), 0);
+        // A new file took the old one's place, with its mode.
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(int(after.st_mode & 07777), mode);
+        QCOMPARE(parsedFile(path()).value(u"hasCompletedOnboarding"_s), QVariant(true));
+    }
+
     void wrongTypesAreLeftAlone()
     {
         QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/wrong-types.plist"))));
