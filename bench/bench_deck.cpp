@@ -18,6 +18,7 @@
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "SpringValue.h"
+#include "StepDriver.h"
 #include "StoredKeys.h"
 #include "TovarinApp.h"
 #include "WindowScenes.h"
@@ -83,29 +84,6 @@ double threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
-
-// Every animation moves exactly one frame per advance(), however long the frame took to draw.
-class StepDriver final : public QAnimationDriver
-{
-public:
-    void advance() override
-    {
-        m_elapsed += frameStep.count();
-        advanceAnimation();
-    }
-    [[nodiscard]] qint64 elapsed() const override { return m_elapsed; }
-
-protected:
-    void start() override
-    {
-        // The unified timer adds this to the time it started us at.
-        m_elapsed = 0;
-        QAnimationDriver::start();
-    }
-
-private:
-    qint64 m_elapsed = 0;
-};
 
 // The main queue on the frame clock: a step's landing runs in the frame its delay falls in, and
 // its cost is kept while recording.
@@ -239,7 +217,7 @@ struct BenchGame
     BenchGame(const BenchGame &) = delete;
     BenchGame &operator=(const BenchGame &) = delete;
 
-    StepDriver driver;
+    StepDriver driver { frameStep };
     FrameQueue queue;
     PlistUserDefaults store;
     WindowScenes scenes;

@@ -2,10 +2,9 @@
 
 Composition::Composition(const Services &services, const Presentation &presentation)
     : m_app(services)
-    , m_game(&m_app, presentation.ratingSheet, &presentation.accessibility)
+    , m_game(&m_app, presentation.ratingSheet, &presentation.accessibility, presentation.edgeToEdge,
+          presentation.safeAreaBottom)
 {
-    m_game.setEdgeToEdge(presentation.edgeToEdge);
-    m_game.setSafeAreaBottom(presentation.safeAreaBottom);
     Game::setInstance(&m_game);
 }
 

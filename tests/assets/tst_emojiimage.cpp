@@ -58,7 +58,7 @@ class tst_EmojiImage : public QObject
     // The screens' style reads the player's settings through Game; no screen here needs the game.
     RatingSheetPrompt m_ratingSheet;
     AccessibilitySettings m_accessibility;
-    Game m_game { nullptr, &m_ratingSheet, &m_accessibility };
+    Game m_game { nullptr, &m_ratingSheet, &m_accessibility, false, 0 };
 
 private slots:
     void initTestCase()

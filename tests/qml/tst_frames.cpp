@@ -11,6 +11,7 @@
 #include "QuestionViewModel.h"
 #include "RatingSheetPrompt.h"
 #include "ServiceDoubles.h"
+#include "StepDriver.h"
 #include "StoredKeys.h"
 
 #include <QAnimationDriver>
@@ -39,28 +40,6 @@ constexpr int quietSteps = 30;
 // Frames a screen may draw at launch, or once its picture has stopped after a step: the first
 // frame and what settles right after it (an image that completes, a focus ring's first layout).
 constexpr int handful = 6;
-
-// Every animation moves exactly one frame per advance(), however long the frame took to draw.
-class StepDriver final : public QAnimationDriver
-{
-public:
-    void advance() override
-    {
-        m_elapsed += frameStep.count();
-        advanceAnimation();
-    }
-    [[nodiscard]] qint64 elapsed() const override { return m_elapsed; }
-
-protected:
-    void start() override
-    {
-        m_elapsed = 0;
-        QAnimationDriver::start();
-    }
-
-private:
-    qint64 m_elapsed = 0;
-};
 
 // One launch of the game's window on the test doubles, the clocks in the test's hands.
 class Launch
@@ -143,7 +122,7 @@ private:
     RatingSheetPrompt m_ratingSheet;
     AccessibilitySettings m_accessibility;
     std::unique_ptr<Composition> m_game;
-    StepDriver m_driver;
+    StepDriver m_driver { frameStep };
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
     int m_swaps = 0;

@@ -12,11 +12,13 @@ Game *g_instance = nullptr;
 }
 
 Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
-    QObject *parent)
+    bool edgeToEdge, qreal safeAreaBottom, QObject *parent)
     : QObject(parent)
     , m_app(app)
     , m_ratingSheet(ratingSheet)
     , m_accessibility(accessibility)
+    , m_edgeToEdge(edgeToEdge)
+    , m_safeAreaBottom(safeAreaBottom)
 {
     m_keyboardFocus.watch(QCoreApplication::instance());
     m_screenReaderListening = QAccessible::isActive();

@@ -37,8 +37,10 @@ class Game : public QObject, private QAccessible::ActivationObserver
         bool screenReaderListening READ screenReaderListening NOTIFY screenReaderListeningChanged)
 
 public:
+    // `edgeToEdge` and `safeAreaBottom`: what the platform says of the window's chrome and of
+    // what the device keeps clear under the content.
     Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
-        QObject *parent = nullptr);
+        bool edgeToEdge, qreal safeAreaBottom, QObject *parent = nullptr);
     ~Game() override;
 
     // The instance QML gets; set before the first QML engine loads anything.
@@ -58,11 +60,7 @@ public:
     [[nodiscard]] KeyboardFocus *keyboardFocus() { return &m_keyboardFocus; }
 
     [[nodiscard]] bool edgeToEdge() const { return m_edgeToEdge; }
-    // Before the window is made.
-    void setEdgeToEdge(bool edgeToEdge) { m_edgeToEdge = edgeToEdge; }
     [[nodiscard]] qreal safeAreaBottom() const { return m_safeAreaBottom; }
-    // Before the window is made.
-    void setSafeAreaBottom(qreal height) { m_safeAreaBottom = height; }
     [[nodiscard]] bool screenReaderListening() const { return m_screenReaderListening; }
 
     // The eight themes; the first call builds the catalogue.
@@ -75,10 +73,10 @@ private:
     void accessibilityActiveChanged(bool active) override;
 
     bool m_screenReaderListening = false;
-    bool m_edgeToEdge = false;
-    qreal m_safeAreaBottom = 0;
     TovarinApp *m_app;
     RatingSheetPrompt *m_ratingSheet;
     AccessibilitySettings *m_accessibility;
+    const bool m_edgeToEdge;
+    const qreal m_safeAreaBottom;
     KeyboardFocus m_keyboardFocus;
 };
