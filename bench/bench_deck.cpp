@@ -14,7 +14,7 @@
 #include "PlistUserDefaults.h"
 #include "QuestionViewModel.h"
 #include "RandomSource.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
 #include "SpringValue.h"
@@ -205,8 +205,8 @@ struct BenchGame
 {
     explicit BenchGame(const QString &folder)
         : store(folder + u"/tovarin/defaults.plist"_s)
-        , game({ store, impacts, clock, queue, scenes, ratingSheet, random },
-              { &ratingSheet, accessibility })
+        , game({ store, impacts, clock, queue, scenes, ratingRequest, random },
+              { &ratingRequest, accessibility })
     {
         driver.install();
         Fonts::load();
@@ -221,7 +221,7 @@ struct BenchGame
     FrameQueue queue;
     PlistUserDefaults store;
     WindowScenes scenes;
-    RatingSheetPrompt ratingSheet;
+    RatingRequest ratingRequest;
     SystemClock clock;
     SilentImpactSink impacts;
     SystemRandomSource random;

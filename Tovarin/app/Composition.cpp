@@ -2,8 +2,8 @@
 
 Composition::Composition(const Services &services, const Presentation &presentation)
     : m_app(services)
-    , m_game(&m_app, presentation.ratingSheet, &presentation.accessibility, presentation.edgeToEdge,
-          presentation.safeAreaBottom)
+    , m_game(&m_app, presentation.ratingRequest, &presentation.accessibility,
+          presentation.edgeToEdge, presentation.safeAreaBottom)
 {
     Game::setInstance(&m_game);
 }

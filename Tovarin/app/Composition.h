@@ -5,7 +5,7 @@
 #include "TovarinApp.h"
 
 class AccessibilitySettings;
-class RatingSheetPrompt;
+class RatingRequest;
 
 // The game put together, the one way the app, its benchmarks and its screen tests do it: the
 // rules on their services, and Game, by which the screens reach the rules and the platform's
@@ -16,8 +16,9 @@ class Composition
 public:
     struct Presentation
     {
-        // The sheet the screens draw, on a platform whose rating prompt is one; else null.
-        RatingSheetPrompt *ratingSheet = nullptr;
+        // The rating request the screens draw as a sheet, on a platform that presents it so;
+        // else null.
+        RatingRequest *ratingRequest = nullptr;
         AccessibilitySettings &accessibility;
         // No title bar or frame: the platform's shell stands around the window.
         bool edgeToEdge = false;

@@ -7,6 +7,7 @@
 #include "MainQueue.h"
 #include "Platform.h"
 #include "RandomSource.h"
+#include "RatingRequest.h"
 #include "StartChecks.h"
 
 #include <QGuiApplication>
@@ -58,9 +59,11 @@ int main(int argc, char *argv[])
     SystemClock clock;
     TimerMainQueue mainQueue;
     SystemRandomSource random;
+    RatingRequest ratingRequest;
+    const bool sheet = platform->presentRatingRequests(ratingRequest);
     const Composition game({ platform->defaults(), platform->impactSink(), clock, mainQueue,
-                               platform->scenes(), platform->ratingPrompt(), random },
-        { platform->ratingSheet(), accessibility, platform->edgeToEdge(),
+                               platform->scenes(), ratingRequest, random },
+        { sheet ? &ratingRequest : nullptr, accessibility, platform->edgeToEdge(),
             platform->safeAreaBottom() });
 
     Fonts::load();

@@ -1,31 +1,29 @@
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 
-RatingSheetPrompt::RatingSheetPrompt(QUrl storePage, QObject *parent)
+RatingRequest::RatingRequest(QObject *parent)
     : QObject(parent)
-    , m_storePage(std::move(storePage))
 { }
 
-void RatingSheetPrompt::requestReview(const Scene &)
+void RatingRequest::requestReview(const Scene &)
 {
-    if (m_visible)
+    if (m_open)
         return;
-    m_visible = true;
-    emit visibleChanged();
+    m_open = true;
+    emit openChanged();
 }
 
-void RatingSheetPrompt::rate(int stars)
+void RatingRequest::rate(int stars)
 {
-    if (!m_visible || stars < 1 || stars > 5)
+    if (!m_open || stars < 1 || stars > 5)
         return;
-    if (m_storePage.isValid())
-        emit openUrlRequested(m_storePage);
+    emit rated(stars);
     close();
 }
 
-void RatingSheetPrompt::close()
+void RatingRequest::close()
 {
-    if (!m_visible)
+    if (!m_open)
         return;
-    m_visible = false;
-    emit visibleChanged();
+    m_open = false;
+    emit openChanged();
 }

@@ -3,37 +3,34 @@
 #include "Scenes.h"
 
 #include <QObject>
-#include <QUrl>
 
-// The rating prompt of a desktop: a sheet the app draws in its own window. It appears only when
-// the review scheduler asks for it; the scheduler never learns what the player chose.
-class RatingSheetPrompt : public QObject, public RatingPrompt
+// The rating the review scheduler asked for, from the ask until the player answers. Each platform
+// presents it its own way: a desktop's screens draw a sheet while it is open and take a star to the
+// game's page in the platform's store; a phone's store would show its own dialog. The scheduler
+// never learns what the player chose.
+class RatingRequest : public QObject, public RatingPrompt
 {
     Q_OBJECT
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
 
 public:
-    // `storePage`: where a star takes the player, the app's page in the platform's store (none:
-    // a star only closes the sheet).
-    explicit RatingSheetPrompt(QUrl storePage = {}, QObject *parent = nullptr);
+    explicit RatingRequest(QObject *parent = nullptr);
 
-    // The game has one window, so the scene's is where the sheet shows anyway.
+    // The game has one window, so the scene's is where the request shows anyway.
     void requestReview(const Scene &scene) override;
 
-    [[nodiscard]] bool isVisible() const { return m_visible; }
-    [[nodiscard]] QUrl storePage() const { return m_storePage; }
+    [[nodiscard]] bool isOpen() const { return m_open; }
 
-    // A star: opens the app's page and closes the sheet.
+    // A star, 1 to 5: the player would rate the game. Answers the request.
     Q_INVOKABLE void rate(int stars);
-    // "Not Now", or Escape.
+    // "Not Now", or Escape: answers the request.
     Q_INVOKABLE void close();
 
 signals:
-    void visibleChanged();
-    // Told rather than opened directly, so tests can see it without a software centre.
-    void openUrlRequested(const QUrl &url);
+    void openChanged();
+    // The platform takes the player to the game's page in its store.
+    void rated(int stars);
 
 private:
-    QUrl m_storePage;
-    bool m_visible = false;
+    bool m_open = false;
 };

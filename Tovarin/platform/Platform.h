@@ -9,8 +9,7 @@
 
 class AccessibilitySettings;
 class ImpactSink;
-class RatingPrompt;
-class RatingSheetPrompt;
+class RatingRequest;
 class SceneProvider;
 class UserDefaults;
 
@@ -35,9 +34,10 @@ public:
     [[nodiscard]] virtual UserDefaults &defaults() = 0;
     [[nodiscard]] virtual ImpactSink &impactSink() = 0;
     [[nodiscard]] virtual SceneProvider &scenes() = 0;
-    [[nodiscard]] virtual RatingPrompt &ratingPrompt() = 0;
-    // The rating sheet the screens draw, on a platform whose prompt is that sheet; else null.
-    [[nodiscard]] virtual RatingSheetPrompt *ratingSheet() = 0;
+    // Takes the rating the rules ask for, to present it its own way while `request` lives: true
+    // when that way is the screens' sheet, drawn while the request is open; false when the
+    // platform shows its own and answers the request itself.
+    [[nodiscard]] virtual bool presentRatingRequests(RatingRequest &request) = 0;
 
     // Whether the window is the game's own chrome, with no title bar or frame: on a phone's shell,
     // whose bars stand around it. Known once the application exists.

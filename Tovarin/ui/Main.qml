@@ -7,10 +7,10 @@ Window {
     id: window
 
     property TovarinApp app: Game.app
-    // The platform's rating sheet, where its rating prompt is one the game draws; else null, and
-    // the platform presents its own.
-    property RatingSheetPrompt ratingSheet: Game.ratingSheet
-    readonly property bool sheetUp: window.ratingSheet !== null && window.ratingSheet.visible
+    // The rating asked for, where the platform has the screens draw it as a sheet; else null, and
+    // the platform presents it its own way.
+    property RatingRequest ratingRequest: Game.ratingRequest
+    readonly property bool sheetUp: window.ratingRequest !== null && window.ratingRequest.open
     // Which root shows: the launch state, followed once the action that changed it has returned,
     // as a phone redraws after an action. So finishing the introduction stores its key and makes
     // its rating request before the theme list first appears. Only the first value is bound.
@@ -110,7 +110,7 @@ Window {
         active: window.sheetUp
         focus: window.sheetUp
         Component.onCompleted: sheet.setSource(Qt.resolvedUrl("RatingSheet.qml"), {
-            prompt: window.ratingSheet
+            request: window.ratingRequest
         })
         // Keys go back to the screen under the sheet once it closes.
         onActiveChanged: if (!sheet.active) (window.home ? home : onboarding).forceActiveFocus()

@@ -8,7 +8,7 @@ import Tovarin
 FocusScope {
     id: root
 
-    required property RatingSheetPrompt prompt
+    required property RatingRequest request
     // Each star's name in full: English has no catalogue to give "%n star(s)" its plural, and a
     // language with more than one plural for two to five gets each count right.
     readonly property list<string> starNames: [
@@ -27,13 +27,13 @@ FocusScope {
         controls[(index + count) % count].forceActiveFocus(Qt.TabFocusReason)
     }
 
-    visible: root.prompt.visible
-    focus: root.prompt.visible
+    visible: root.request.open
+    focus: root.request.open
     Keys.onPressed: event => {
         const at = root.controls().findIndex(control => control.activeFocus)
         switch (event.key) {
         case Qt.Key_Escape:
-            root.prompt.close()
+            root.request.close()
             break
         case Qt.Key_Tab:
             root.focusControl(at + 1)
@@ -133,10 +133,10 @@ FocusScope {
                             focus: star.index === 0
                             Accessible.role: Accessible.Button
                             Accessible.name: root.starNames[star.index]
-                            Accessible.onPressAction: root.prompt.rate(index + 1)
+                            Accessible.onPressAction: root.request.rate(index + 1)
                             Keys.onPressed: event => {
                                 if (Game.keyboardFocus.presses(event.key)) {
-                                    root.prompt.rate(star.index + 1)
+                                    root.request.rate(star.index + 1)
                                     event.accepted = true
                                 }
                             }
@@ -157,7 +157,7 @@ FocusScope {
                             // A mouse area keeps the tap: the theme list lies under the sheet.
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: root.prompt.rate(star.index + 1)
+                                onClicked: root.request.rate(star.index + 1)
                             }
                         }
                     }
@@ -174,10 +174,10 @@ FocusScope {
                     height: Math.max(44, notNow.implicitHeight + 12)
                     Accessible.role: Accessible.Button
                     Accessible.name: notNow.text
-                    Accessible.onPressAction: root.prompt.close()
+                    Accessible.onPressAction: root.request.close()
                     Keys.onPressed: event => {
                         if (Game.keyboardFocus.presses(event.key)) {
-                            root.prompt.close()
+                            root.request.close()
                             event.accepted = true
                         }
                     }
@@ -197,7 +197,7 @@ FocusScope {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.prompt.close()
+                        onClicked: root.request.close()
                     }
                 }
             }

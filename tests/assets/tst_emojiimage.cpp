@@ -56,9 +56,9 @@ class tst_EmojiImage : public QObject
     Q_OBJECT
 
     // The screens' style reads the player's settings through Game; no screen here needs the game.
-    RatingSheetPrompt m_ratingSheet;
+    RatingRequest m_ratingRequest;
     AccessibilitySettings m_accessibility;
-    Game m_game { nullptr, &m_ratingSheet, &m_accessibility, false, 0 };
+    Game m_game { nullptr, &m_ratingRequest, &m_accessibility, false, 0 };
 
 private slots:
     void initTestCase()

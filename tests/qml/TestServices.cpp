@@ -1,7 +1,6 @@
 #include "TestServices.h"
 
-#include "LinuxPlatform.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "Theme.h"
 #include "TovarinApp.h"
 
@@ -170,20 +169,19 @@ TovarinApp *TestServices::makeApp()
     return app;
 }
 
-RatingSheetPrompt *TestServices::makeRatingSheet()
+RatingRequest *TestServices::makeRatingRequest()
 {
-    // With the store page of the platform this build is for, which the sheet's tests check.
-    auto *sheet = new RatingSheetPrompt(LinuxPlatform::storePage(), this);
-    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
-    m_made.append(sheet);
-    return sheet;
+    auto *request = new RatingRequest(this);
+    QJSEngine::setObjectOwnership(request, QJSEngine::CppOwnership);
+    m_made.append(request);
+    return request;
 }
 
-void TestServices::requestReview(RatingSheetPrompt *sheet)
+void TestServices::requestReview(RatingRequest *request)
 {
     Scene scene;
     scene.activationState = Scene::ForegroundActive;
-    sheet->requestReview(scene);
+    request->requestReview(scene);
 }
 
 QVariantMap TestServices::grab(QQuickWindow *window, const QVariantList &points) const

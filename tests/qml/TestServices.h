@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccessibilitySettings.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ServiceDoubles.h"
 #include "TovarinApp.h"
 
@@ -23,7 +23,7 @@ class QTranslator;
 class QQmlEngine;
 
 // What the screen tests drive from QML: the manual clock behind the deck's second phases, the
-// store, the recorded haptics and review requests, and fresh launch states and rating sheets.
+// store, the recorded haptics and review requests, and fresh launch states and rating requests.
 // The impacts the screens' taps make, as the tests compare them; the screens themselves never
 // name one.
 namespace ImpactStyleForeign {
@@ -75,10 +75,10 @@ public:
 
     // The game on the current doubles; gone at the next reset.
     Q_INVOKABLE TovarinApp *makeApp();
-    // A sheet of its own, so a test never sees another test's; gone at the next reset.
-    Q_INVOKABLE RatingSheetPrompt *makeRatingSheet();
+    // A request of its own, so a test never sees another test's; gone at the next reset.
+    Q_INVOKABLE RatingRequest *makeRatingRequest();
     // As the review scheduler asks it, into a foreground-active window.
-    Q_INVOKABLE void requestReview(RatingSheetPrompt *sheet);
+    Q_INVOKABLE void requestReview(RatingRequest *request);
 
     // The window as drawn, in device pixels: { width, height, colours }, with the colour at each
     // point (logical pixels) averaged over the device pixels that cover that logical pixel.

@@ -9,7 +9,7 @@
 #include "Fonts.h"
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ServiceDoubles.h"
 #include "StepDriver.h"
 #include "StoredKeys.h"
@@ -49,7 +49,7 @@ public:
     {
         m_services.defaults.setValue(StoredKeys::hasCompletedOnboarding, introductionDone);
         m_game = std::make_unique<Composition>(
-            m_services.services(), Composition::Presentation { &m_ratingSheet, m_accessibility });
+            m_services.services(), Composition::Presentation { &m_ratingRequest, m_accessibility });
         m_driver.install();
         m_engine.addImportPath(u":/"_s);
         m_engine.load(QUrl(u"qrc:/Tovarin/Main.qml"_s));
@@ -119,7 +119,7 @@ public:
 
 private:
     ServiceDoubles m_services;
-    RatingSheetPrompt m_ratingSheet;
+    RatingRequest m_ratingRequest;
     AccessibilitySettings m_accessibility;
     std::unique_ptr<Composition> m_game;
     StepDriver m_driver { frameStep };

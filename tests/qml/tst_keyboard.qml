@@ -284,9 +284,9 @@ Item {
         }
 
         function test_sheet_keys(data) {
-            const prompt = TestServices.makeRatingSheet()
-            const sheet = createTemporaryObject(sheetComponent, root, { prompt: prompt, width: root.width, height: root.height })
-            TestServices.requestReview(prompt)
+            const request = TestServices.makeRatingRequest()
+            const sheet = createTemporaryObject(sheetComponent, root, { request: request, width: root.width, height: root.height })
+            TestServices.requestReview(request)
             sheet.forceActiveFocus()
             compare(focused(), "star1")
             // Read as buttons named for what they give.
@@ -298,28 +298,28 @@ Item {
 
         function test_sheet_activation_data() {
             return [
-                { tag: "Return on the third star", keys: ["Right", "Right", "Return"], url: true },
-                { tag: "Space on the first star", keys: ["Space"], url: true },
-                { tag: "Return on Not Now", keys: ["Backtab", "Return"], url: false },
-                { tag: "Escape", keys: ["Right", "Escape"], url: false },
+                { tag: "Return on the third star", keys: ["Right", "Right", "Return"], rated: true },
+                { tag: "Space on the first star", keys: ["Space"], rated: true },
+                { tag: "Return on Not Now", keys: ["Backtab", "Return"], rated: false },
+                { tag: "Escape", keys: ["Right", "Escape"], rated: false },
             ]
         }
 
         function test_sheet_activation(data) {
-            const prompt = TestServices.makeRatingSheet()
-            const sheet = createTemporaryObject(sheetComponent, root, { prompt: prompt, width: root.width, height: root.height })
-            TestServices.requestReview(prompt)
+            const request = TestServices.makeRatingRequest()
+            const sheet = createTemporaryObject(sheetComponent, root, { request: request, width: root.width, height: root.height })
+            TestServices.requestReview(request)
             sheet.forceActiveFocus()
-            urlSpy.target = prompt
-            urlSpy.clear()
+            ratedSpy.target = request
+            ratedSpy.clear()
             keys(data.keys)
-            verify(!prompt.visible, "the sheet is still up")
-            compare(urlSpy.count, data.url ? 1 : 0)
+            verify(!request.open, "the sheet is still up")
+            compare(ratedSpy.count, data.rated ? 1 : 0)
         }
 
         SignalSpy {
-            id: urlSpy
-            signalName: "openUrlRequested"
+            id: ratedSpy
+            signalName: "rated"
         }
 
         function test_introduction_starts_on_its_button() {

@@ -31,7 +31,7 @@ Item {
             TestServices.setStored("hasCompletedOnboarding", screen !== "introduction")
             const window = createTemporaryObject(testCase.mainComponent, root, {
                 app: TestServices.makeApp(),
-                ratingSheet: TestServices.makeRatingSheet(),
+                ratingRequest: TestServices.makeRatingRequest(),
                 width: data.width,
                 height: data.height
             })

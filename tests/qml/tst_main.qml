@@ -15,7 +15,7 @@ Item {
         // The file itself, as the app loads it.
         function makeWindow(app) {
             const window = createTemporaryObject(testCase.mainComponent, root,
-                                                 { app: app, ratingSheet: TestServices.makeRatingSheet() })
+                                                 { app: app, ratingRequest: TestServices.makeRatingRequest() })
             verify(window)
             window.requestActivate()
             tryVerify(() => window.active, 5000, "the window never became active")
@@ -91,7 +91,7 @@ Item {
         function test_sheet_keeps_the_keys_when_the_list_arrives() {
             const window = makeWindow(TestServices.makeApp())
             finishIntroduction(loader(window, "onboardingRoot"))
-            TestServices.requestReview(window.ratingSheet)
+            TestServices.requestReview(window.ratingRequest)
             const sheet = findChild(window.contentItem, "ratingSheet")
             verify(sheet.visible)
             tryVerify(() => loader(window, "homeRoot").item !== null)
@@ -99,12 +99,12 @@ Item {
             compare(window.activeFocusItem.objectName, "star1")
 
             // Then the keys go back to the screen on top of the stack.
-            window.ratingSheet.close()
+            window.ratingRequest.close()
             verify(loader(window, "homeRoot").item.currentItem.activeFocus)
             verify(!loader(window, "ratingSheetRoot").item, "the closed sheet is still built")
 
             // And the next request brings it up again.
-            TestServices.requestReview(window.ratingSheet)
+            TestServices.requestReview(window.ratingRequest)
             verify(findChild(window.contentItem, "ratingSheet").visible)
             compare(window.activeFocusItem.objectName, "star1")
         }
@@ -121,9 +121,9 @@ Item {
             next.forceActiveFocus()
             verify(next.activeFocus)
 
-            TestServices.requestReview(window.ratingSheet)
+            TestServices.requestReview(window.ratingRequest)
             compare(window.activeFocusItem.objectName, "star1")
-            window.ratingSheet.close()
+            window.ratingRequest.close()
             compare(window.activeFocusItem, next)
         }
     }

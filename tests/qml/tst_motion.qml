@@ -16,7 +16,7 @@ Item {
             TestServices.setStored("hasCompletedOnboarding", onboarded)
             const window = createTemporaryObject(testCase.mainComponent, root, {
                 app: TestServices.makeApp(),
-                ratingSheet: TestServices.makeRatingSheet()
+                ratingRequest: TestServices.makeRatingRequest()
             })
             verify(window)
             const loader = findChild(window.contentItem, onboarded ? "homeRoot" : "onboardingRoot")

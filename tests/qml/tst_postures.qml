@@ -43,7 +43,7 @@ Item {
             TestServices.setStored("hasCompletedOnboarding", screen !== "introduction")
             const window = createTemporaryObject(testCase.mainComponent, root, {
                 app: TestServices.makeApp(),
-                ratingSheet: TestServices.makeRatingSheet(),
+                ratingRequest: TestServices.makeRatingRequest(),
                 width: data.width,
                 height: data.height
             })
@@ -412,7 +412,7 @@ Item {
 
         function test_rating_sheet(data) {
             const window = openWindow(data, "themes")
-            TestServices.requestReview(window.ratingSheet)
+            TestServices.requestReview(window.ratingRequest)
             const loader = findChild(window.contentItem, "ratingSheetRoot")
             tryVerify(() => loader.item !== null && loader.item.visible)
             const screen = loader.item

@@ -21,7 +21,7 @@ Item {
                 id: scene
                 property alias sheet: sheet
                 property alias underTaps: underTaps
-                required property RatingSheetPrompt prompt
+                required property RatingRequest request
                 anchors.fill: parent
 
                 // Something tappable under the sheet, as the screens are.
@@ -31,14 +31,14 @@ Item {
                 RatingSheet {
                     id: sheet
                     anchors.fill: parent
-                    prompt: scene.prompt
+                    request: scene.request
                 }
             }
         }
 
         SignalSpy {
-            id: urlSpy
-            signalName: "openUrlRequested"
+            id: ratedSpy
+            signalName: "rated"
         }
 
         SignalSpy {
@@ -47,11 +47,11 @@ Item {
         }
 
         function makeScene() {
-            const prompt = TestServices.makeRatingSheet()
-            const scene = createTemporaryObject(sceneComponent, root, { prompt: prompt })
+            const request = TestServices.makeRatingRequest()
+            const scene = createTemporaryObject(sceneComponent, root, { request: request })
             verify(scene)
-            urlSpy.target = prompt
-            urlSpy.clear()
+            ratedSpy.target = request
+            ratedSpy.clear()
             underSpy.target = scene.underTaps
             underSpy.clear()
             return scene
@@ -63,16 +63,16 @@ Item {
             mouseClick(scene, 10, 10)
             compare(underSpy.count, 1, "the hidden sheet took the tap")
 
-            TestServices.requestReview(scene.prompt)
+            TestServices.requestReview(scene.request)
             verify(scene.sheet.visible)
             verify(findChild(scene.sheet, "ratingSheet").visible)
         }
 
         function test_blocks_taps_underneath() {
             const scene = makeScene()
-            TestServices.requestReview(scene.prompt)
+            TestServices.requestReview(scene.request)
             mouseClick(scene, 10, 10)
-            verify(scene.prompt.visible, "a tap beside the sheet closed it")
+            verify(scene.request.open, "a tap beside the sheet closed it")
             compare(underSpy.count, 0, "a tap went through the sheet")
         }
 
@@ -85,7 +85,7 @@ Item {
 
         function test_close(data) {
             const scene = makeScene()
-            TestServices.requestReview(scene.prompt)
+            TestServices.requestReview(scene.request)
             verify(scene.sheet.visible)
 
             if (data.button)
@@ -93,33 +93,29 @@ Item {
             else
                 keyClick(data.key)
 
-            verify(!scene.prompt.visible)
+            verify(!scene.request.open)
             verify(!scene.sheet.visible)
-            compare(urlSpy.count, 0)
+            compare(ratedSpy.count, 0)
         }
 
         function test_star_data() {
             return [
-                { tag: "one star", star: "star1" },
-                { tag: "three stars", star: "star3" },
-                { tag: "five stars", star: "star5" },
+                { tag: "one star", star: "star1", stars: 1 },
+                { tag: "three stars", star: "star3", stars: 3 },
+                { tag: "five stars", star: "star5", stars: 5 },
             ]
         }
 
         function test_star(data) {
             const scene = makeScene()
-            TestServices.requestReview(scene.prompt)
+            TestServices.requestReview(scene.request)
             // Laid out as first drawn: the sheet sizes itself to its content on the next frame.
             waitForRendering(scene)
             mouseClick(findChild(scene.sheet, data.star))
-            compare(urlSpy.count, 1)
-            verify(!scene.prompt.visible)
+            compare(ratedSpy.count, 1)
+            verify(!scene.request.open)
             verify(!scene.sheet.visible)
-
-            const url = urlSpy.signalArguments[0][0].toString()
-            verify(url.startsWith("appstream:"), url)
-            // The component ID is case-sensitive; as a URL's host it would be lower-cased.
-            verify(/^appstream:(\/\/)?app\.tovarin\.Tovarin$/.test(url), url)
+            compare(ratedSpy.signalArguments[0][0], data.stars)
         }
     }
 }

@@ -80,7 +80,7 @@ Item {
             const on = screenNamed("r" + Math.round(ratio * 100))
             const window = createTemporaryObject(testCase.mainComponent, root, {
                 app: TestServices.makeApp(),
-                ratingSheet: TestServices.makeRatingSheet(),
+                ratingRequest: TestServices.makeRatingRequest(),
                 x: on.virtualX + 20,
                 y: on.virtualY + 20
             })

@@ -1,6 +1,6 @@
 #include "Composition.h"
 #include "Fonts.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ServiceDoubles.h"
 #include "TestServices.h"
 #include "TovarinApp.h"
@@ -26,9 +26,9 @@ public slots:
         m_services = std::make_unique<TestServices>();
         TestServices::setInstance(m_services.get());
         // Game's own app is not what the tests look at: they make fresh ones on TestServices.
-        m_ratingSheet = std::make_unique<RatingSheetPrompt>();
+        m_ratingRequest = std::make_unique<RatingRequest>();
         m_game = std::make_unique<Composition>(m_appServices.services(),
-            Composition::Presentation { m_ratingSheet.get(), m_accessibility });
+            Composition::Presentation { m_ratingRequest.get(), m_accessibility });
         TestServices::setAccessibility(&m_accessibility);
     }
 
@@ -41,7 +41,7 @@ public slots:
     void cleanupTestCase()
     {
         m_game.reset();
-        m_ratingSheet.reset();
+        m_ratingRequest.reset();
         TestServices::setInstance(nullptr);
         m_services.reset();
     }
@@ -50,7 +50,7 @@ private:
     ServiceDoubles m_appServices;
     AccessibilitySettings m_accessibility;
     std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<RatingSheetPrompt> m_ratingSheet;
+    std::unique_ptr<RatingRequest> m_ratingRequest;
     std::unique_ptr<Composition> m_game;
 };
 

@@ -202,31 +202,31 @@ Item {
 
         function test_rating_sheet_data() {
             return [
-                { tag: "a star", button: "star4", url: true },
-                { tag: "Not Now", button: "notNowButton", url: false },
+                { tag: "a star", button: "star4", rated: true },
+                { tag: "Not Now", button: "notNowButton", rated: false },
             ]
         }
 
         function test_rating_sheet(data) {
-            const prompt = TestServices.makeRatingSheet()
+            const request = TestServices.makeRatingRequest()
             const sheet = createTemporaryObject(sheetComponent, root, {
-                prompt: prompt, width: root.width, height: root.height
+                request: request, width: root.width, height: root.height
             })
-            urlSpy.target = prompt
-            urlSpy.clear()
-            TestServices.requestReview(prompt)
+            ratedSpy.target = request
+            ratedSpy.clear()
+            TestServices.requestReview(request)
             verify(sheet.visible)
             // Laid out as first drawn: the sheet sizes itself to its content on the next frame.
             waitForRendering(sheet)
 
             tap(findChild(sheet, data.button))
-            verify(!prompt.visible)
-            compare(urlSpy.count, data.url ? 1 : 0)
+            verify(!request.open)
+            compare(ratedSpy.count, data.rated ? 1 : 0)
         }
 
         SignalSpy {
-            id: urlSpy
-            signalName: "openUrlRequested"
+            id: ratedSpy
+            signalName: "rated"
         }
     }
 }

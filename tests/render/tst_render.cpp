@@ -3,7 +3,7 @@
 #include "Fonts.h"
 #include "Game.h"
 #include "Prepared.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ServiceDoubles.h"
 #include "StoredKeys.h"
 #include "TovarinApp.h"
@@ -124,10 +124,10 @@ QImage render(const QString &screen, double textScale)
     Fonts::load();
     ServiceDoubles services;
     services.defaults.insert(StoredKeys::hasCompletedOnboarding.key, screen != u"introduction");
-    RatingSheetPrompt ratingSheet;
+    RatingRequest ratingRequest;
     AccessibilitySettings accessibility;
     accessibility.setTextScale(textScale);
-    const Composition game(services.services(), { &ratingSheet, accessibility });
+    const Composition game(services.services(), { &ratingRequest, accessibility });
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Tovarin/Main.qml")));

@@ -3,6 +3,7 @@
 #include "FontConfiguration.h"
 #include "PhoneShell.h"
 #include "PlatformStart.h"
+#include "RatingRequest.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -39,12 +40,8 @@ LinuxPlatform::LinuxPlatform(std::unique_ptr<DesktopSettings> desktopSettings)
     : m_desktopSettings(std::move(desktopSettings))
     , m_defaults(PlistUserDefaults::standardFilePath())
     , m_impactSink(QStringLiteral(TOVARIN_APP_ID))
-    , m_ratingSheet(storePage())
     , m_edgeToEdge(PhoneShell::detect())
 {
-    QObject::connect(&m_ratingSheet, &RatingSheetPrompt::openUrlRequested, &m_connections,
-        [](const QUrl &url) { Desktop::openUrl(url); });
-
     // SIGINT and SIGTERM quit as a normal quit does, so the store saves at once (it follows the
     // application itself).
     QObject::connect(
@@ -52,6 +49,13 @@ LinuxPlatform::LinuxPlatform(std::unique_ptr<DesktopSettings> desktopSettings)
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
+
+bool LinuxPlatform::presentRatingRequests(RatingRequest &request)
+{
+    QObject::connect(
+        &request, &RatingRequest::rated, &m_connections, [] { Desktop::openUrl(storePage()); });
+    return true;
+}
 
 QUrl LinuxPlatform::storePage()
 {

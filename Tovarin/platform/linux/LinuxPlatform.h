@@ -4,7 +4,6 @@
 #include "FeedbackImpactSink.h"
 #include "Platform.h"
 #include "PlistUserDefaults.h"
-#include "RatingSheetPrompt.h"
 #include "TerminationSignals.h"
 #include "WindowScenes.h"
 
@@ -27,8 +26,8 @@ public:
     [[nodiscard]] UserDefaults &defaults() override { return m_defaults; }
     [[nodiscard]] ImpactSink &impactSink() override { return m_impactSink; }
     [[nodiscard]] SceneProvider &scenes() override { return m_scenes; }
-    [[nodiscard]] RatingPrompt &ratingPrompt() override { return m_ratingSheet; }
-    [[nodiscard]] RatingSheetPrompt *ratingSheet() override { return &m_ratingSheet; }
+    // The screens draw the sheet; a star opens the game's page in the software centre.
+    [[nodiscard]] bool presentRatingRequests(RatingRequest &request) override;
     [[nodiscard]] bool edgeToEdge() const override { return m_edgeToEdge; }
     // Qt 6.4 knows no safe areas on Linux; a phone shell's home bar lies outside the window.
     [[nodiscard]] qreal safeAreaBottom() const override { return 0; }
@@ -42,7 +41,6 @@ private:
     PlistUserDefaults m_defaults;
     FeedbackImpactSink m_impactSink;
     WindowScenes m_scenes;
-    RatingSheetPrompt m_ratingSheet;
     TerminationSignals m_terminationSignals;
     const bool m_edgeToEdge;
     // Last, so its connections end before anything they reach.

@@ -11,11 +11,11 @@ namespace {
 Game *g_instance = nullptr;
 }
 
-Game::Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
+Game::Game(TovarinApp *app, RatingRequest *ratingRequest, AccessibilitySettings *accessibility,
     bool edgeToEdge, qreal safeAreaBottom, QObject *parent)
     : QObject(parent)
     , m_app(app)
-    , m_ratingSheet(ratingSheet)
+    , m_ratingRequest(ratingRequest)
     , m_accessibility(accessibility)
     , m_edgeToEdge(edgeToEdge)
     , m_safeAreaBottom(safeAreaBottom)

@@ -2,7 +2,7 @@
 
 #include "AccessibilitySettings.h"
 #include "KeyboardFocus.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "TovarinApp.h"
 
 #include <QAccessible>
@@ -23,7 +23,7 @@ class Game : public QObject, private QAccessible::ActivationObserver
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(TovarinApp *app READ app CONSTANT)
-    Q_PROPERTY(RatingSheetPrompt *ratingSheet READ ratingSheet CONSTANT)
+    Q_PROPERTY(RatingRequest *ratingRequest READ ratingRequest CONSTANT)
     Q_PROPERTY(QString statementLeadIn READ statementLeadIn CONSTANT)
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
     Q_PROPERTY(AccessibilitySettings *accessibility READ accessibility CONSTANT)
@@ -39,7 +39,7 @@ class Game : public QObject, private QAccessible::ActivationObserver
 public:
     // `edgeToEdge` and `safeAreaBottom`: what the platform says of the window's chrome and of
     // what the device keeps clear under the content.
-    Game(TovarinApp *app, RatingSheetPrompt *ratingSheet, AccessibilitySettings *accessibility,
+    Game(TovarinApp *app, RatingRequest *ratingRequest, AccessibilitySettings *accessibility,
         bool edgeToEdge, qreal safeAreaBottom, QObject *parent = nullptr);
     ~Game() override;
 
@@ -48,7 +48,7 @@ public:
     static Game *create(QQmlEngine *, QJSEngine *);
 
     [[nodiscard]] TovarinApp *app() const { return m_app; }
-    [[nodiscard]] RatingSheetPrompt *ratingSheet() const { return m_ratingSheet; }
+    [[nodiscard]] RatingRequest *ratingRequest() const { return m_ratingRequest; }
     [[nodiscard]] static QString statementLeadIn();
     // The size the window opens at: a phone's, in logical pixels.
     [[nodiscard]] static constexpr QSize windowSize()
@@ -74,7 +74,7 @@ private:
 
     bool m_screenReaderListening = false;
     TovarinApp *m_app;
-    RatingSheetPrompt *m_ratingSheet;
+    RatingRequest *m_ratingRequest;
     AccessibilitySettings *m_accessibility;
     const bool m_edgeToEdge;
     const qreal m_safeAreaBottom;

@@ -7,7 +7,7 @@
 #include "ImpactSink.h"
 #include "OnboardingViewModel.h"
 #include "QuestionViewModel.h"
-#include "RatingSheetPrompt.h"
+#include "RatingRequest.h"
 #include "ShadowNinePatch.h"
 #include "SpringValue.h"
 #include "Theme.h"
@@ -74,12 +74,12 @@ struct AccessibilitySettingsForeign
     QML_UNCREATABLE("The player's settings come from the desktop, read by the app entry.")
 };
 
-struct RatingSheetPromptForeign
+struct RatingRequestForeign
 {
     Q_GADGET
-    QML_FOREIGN(RatingSheetPrompt)
-    QML_NAMED_ELEMENT(RatingSheetPrompt)
-    QML_UNCREATABLE("The rating sheet is shown by the review scheduler.")
+    QML_FOREIGN(RatingRequest)
+    QML_NAMED_ELEMENT(RatingRequest)
+    QML_UNCREATABLE("A rating is asked for by the review scheduler.")
 };
 
 namespace NamedColorForeign {
