@@ -1,8 +1,7 @@
 #include "OnboardingViewModel.h"
 
-#include "ReviewRequestManager.h"
+#include "HapticFeedback.h"
 #include "StatementText.h"
-#include "TovarinApp.h"
 
 #include <QCoreApplication>
 
@@ -39,19 +38,11 @@ QList<OnboardingPage> OnboardingPage::builtIn()
     };
 }
 
-OnboardingViewModel::OnboardingViewModel(TovarinApp *app, QObject *parent)
+OnboardingViewModel::OnboardingViewModel(HapticFeedback &haptics, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_haptics(haptics)
     , m_pages(OnboardingPage::builtIn())
 { }
-
-void OnboardingViewModel::setApp(TovarinApp *app)
-{
-    if (m_app == app)
-        return;
-    m_app = app;
-    emit appChanged();
-}
 
 void OnboardingViewModel::setCurrentPage(int page)
 {
@@ -71,20 +62,9 @@ QString OnboardingViewModel::buttonText() const
 
 void OnboardingViewModel::advance()
 {
-    if (m_app)
-        m_app->haptics().softImpact();
+    m_haptics.softImpact();
     if (m_currentPage < pageCount() - 1)
         setCurrentPage(m_currentPage + 1);
     else
-        completeOnboarding();
-}
-
-void OnboardingViewModel::completeOnboarding()
-{
-    if (!m_app)
-        return;
-    // The launch state and its stored key first, so the window turns to the theme list; then the
-    // rating trigger.
-    m_app->setHasCompletedOnboarding(true);
-    m_app->reviewRequestManager().promptAfterOnboardingIfNeeded();
+        emit completed();
 }

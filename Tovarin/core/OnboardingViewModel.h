@@ -4,9 +4,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
-#include "TovarinApp.h"
+class HapticFeedback;
 
 // One page of the introduction: a sample card with a title and a subtitle under it.
 class OnboardingPage
@@ -34,22 +33,18 @@ public:
 };
 
 // The introduction's state and actions: the page on show, shared by the pager and the button.
-// The game it completes is handed in as `app`; without one it only pages.
+// Its end is said by `completed`, which the game that made it follows.
 class OnboardingViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QList<OnboardingPage> pages READ pages CONSTANT)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY currentPageChanged)
 
 public:
-    explicit OnboardingViewModel(TovarinApp *app = nullptr, QObject *parent = nullptr);
-
-    // Whose launch flag completion sets, and whose haptics and review scheduler it uses.
-    [[nodiscard]] TovarinApp *app() const { return m_app; }
-    void setApp(TovarinApp *app);
+    // `haptics`: a tap for each press of the button; it must outlive this.
+    explicit OnboardingViewModel(HapticFeedback &haptics, QObject *parent = nullptr);
 
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     // The pager writes here on a swipe; values outside the pages are pulled back in.
@@ -64,13 +59,13 @@ public:
     Q_INVOKABLE void advance();
 
 signals:
-    void appChanged();
     void currentPageChanged();
+    // The button on the last page: the player is done with the introduction. Said at each press
+    // there; the game completes it once.
+    void completed();
 
 private:
-    void completeOnboarding();
-
-    QPointer<TovarinApp> m_app;
+    HapticFeedback &m_haptics;
     int m_currentPage = 0;
     const QList<OnboardingPage> m_pages;
 };

@@ -1,16 +1,23 @@
 #include "QuestionViewModel.h"
 
+#include "HapticFeedback.h"
 #include "MainQueue.h"
 #include "RandomSource.h"
-#include "ReviewRequestManager.h"
 #include "StatementText.h"
+
+#include <QPointer>
 
 #include <utility>
 
 struct QuestionViewModel::State
 {
-    Theme theme;
-    bool hasTheme = false;
+    State(const Theme &deck, const DeckServices &handed)
+        : theme(deck)
+        , services(handed)
+    { }
+
+    const Theme theme;
+    const DeckServices services;
     qint64 index = 0;
     bool isShuffled = false;
     QStringList shuffled;
@@ -19,8 +26,6 @@ struct QuestionViewModel::State
     // Asked to close: the screen takes no more actions, though steps already pressed still land.
     bool dismissed = false;
     QPointer<QuestionViewModel> owner;
-    // A step may land after the screen is gone, but not after the game.
-    QPointer<TovarinApp> app;
 
     [[nodiscard]] qint64 count() const
     {
@@ -70,42 +75,19 @@ QStringList drawOrder(const Theme &theme, RandomSource &random)
 
 } // namespace
 
-QuestionViewModel::QuestionViewModel(TovarinApp *app, QObject *parent)
+QuestionViewModel::QuestionViewModel(
+    const Theme &theme, const DeckServices &services, QObject *parent)
     : QObject(parent)
-    , m_state(std::make_shared<State>())
+    , m_state(std::make_shared<State>(theme, services))
 {
     m_state->owner = this;
-    m_state->app = app;
 }
 
 QuestionViewModel::~QuestionViewModel() = default;
 
-TovarinApp *QuestionViewModel::app() const
-{
-    return m_state->app;
-}
-
-void QuestionViewModel::setApp(TovarinApp *app)
-{
-    if (m_state->app == app)
-        return;
-    m_state->app = app;
-    emit appChanged();
-}
-
 Theme QuestionViewModel::theme() const
 {
     return m_state->theme;
-}
-
-void QuestionViewModel::setTheme(const Theme &theme)
-{
-    if (m_state->hasTheme)
-        return;
-    m_state->theme = theme;
-    m_state->hasTheme = true;
-    emit themeChanged();
-    emit deckChanged();
 }
 
 qint64 QuestionViewModel::currentQuestionIndex() const
@@ -182,24 +164,23 @@ void QuestionViewModel::requestDismiss()
 
 void QuestionViewModel::closeDeck()
 {
-    if (m_state->dismissed || !m_state->app)
+    if (m_state->dismissed)
         return;
-    m_state->app->haptics().softImpact();
+    m_state->services.haptics.softImpact();
     requestDismiss();
 }
 
 void QuestionViewModel::toggleShuffle()
 {
-    if (m_state->dismissed || !m_state->app)
+    if (m_state->dismissed)
         return;
-    m_state->app->haptics().softImpact();
+    m_state->services.haptics.softImpact();
     m_state->setPose(m_state->isShuffled ? -10.0 : 10.0, 0.9);
-    m_state->app->mainQueue().asyncAfter(shuffleDelay, [state = m_state] {
-        // Without the game there is nothing to draw with: the deck stays in catalogue order.
-        state->isShuffled = !state->isShuffled && state->app;
+    m_state->services.mainQueue.asyncAfter(shuffleDelay, [state = m_state] {
+        state->isShuffled = !state->isShuffled;
         state->index = 0;
         if (state->isShuffled)
-            state->shuffled = drawOrder(state->theme, state->app->random());
+            state->shuffled = drawOrder(state->theme, state->services.random);
         state->deckChanged();
         state->setPose(0.0, 1.0);
     });
@@ -207,13 +188,13 @@ void QuestionViewModel::toggleShuffle()
 
 void QuestionViewModel::previousQuestion()
 {
-    if (m_state->dismissed || !m_state->app)
+    if (m_state->dismissed)
         return;
-    m_state->app->haptics().impact(ImpactStyle::Light);
+    m_state->services.haptics.impact(ImpactStyle::Light);
     if (m_state->index < 1)
         return;
     m_state->setPose(-5.0, 0.95);
-    m_state->app->mainQueue().asyncAfter(stepDelay, [state = m_state] {
+    m_state->services.mainQueue.asyncAfter(stepDelay, [state = m_state] {
         // Test the bound again on landing: a second press may have been queued before the first
         // step landed, and the index must stay in the list.
         const bool lands = state->index >= 1;
@@ -227,21 +208,21 @@ void QuestionViewModel::previousQuestion()
 
 void QuestionViewModel::nextQuestion()
 {
-    if (m_state->dismissed || !m_state->app)
+    if (m_state->dismissed)
         return;
-    m_state->app->haptics().impact(ImpactStyle::Light);
+    m_state->services.haptics.impact(ImpactStyle::Light);
     if (m_state->count() == 0) {
         // A deck with nothing in it has nothing to count; Finish only closes it.
         requestDismiss();
         return;
     }
     if (m_state->index >= m_state->count() - 1) {
-        m_state->app->reviewRequestManager().incrementQuestionCount();
+        m_state->services.countQuestion();
         requestDismiss();
         return;
     }
     m_state->setPose(5.0, 0.95);
-    m_state->app->mainQueue().asyncAfter(stepDelay, [state = m_state] {
+    m_state->services.mainQueue.asyncAfter(stepDelay, [state = m_state] {
         // As for Previous; a step that is dropped was never made, so it is not counted either.
         const bool lands = state->index < state->count() - 1;
         if (lands) {
@@ -249,7 +230,7 @@ void QuestionViewModel::nextQuestion()
             state->deckChanged();
         }
         state->setPose(0.0, 1.0);
-        if (lands && state->app)
-            state->app->reviewRequestManager().incrementQuestionCount();
+        if (lands)
+            state->services.countQuestion();
     });
 }

@@ -1,27 +1,38 @@
 #pragma once
 
 #include "Theme.h"
-#include "TovarinApp.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+
+class HapticFeedback;
+class MainQueue;
+class RandomSource;
+
+// What a deck acts through, handed over by the game that opens it. They must outlive the steps
+// pending on the queue; the game's do, its queue going last.
+struct DeckServices
+{
+    HapticFeedback &haptics;
+    MainQueue &mainQueue;
+    RandomSource &random;
+    // Each forward move that lands, and each finish: what the review scheduler counts.
+    std::function<void()> countQuestion;
+};
 
 // The state and actions of the deck screen: one theme's statements dealt one at a time.
 //
 // Each action runs in two phases: at the press a haptic and a tilt of the card, then after a
 // short delay on the main queue the move itself and the card's return to rest. Pending second
 // phases are never cancelled; they land even after the screen has closed.
-//
-// The game hands it its haptics, main queue, random source and review scheduler: the screen that
-// makes it sets `app`, and without one it takes no action.
 class QuestionViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(TovarinApp *app READ app WRITE setApp NOTIFY appChanged REQUIRED)
-    Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(Theme theme READ theme CONSTANT)
     Q_PROPERTY(qint64 currentQuestionIndex READ currentQuestionIndex NOTIFY deckChanged)
     Q_PROPERTY(bool isShuffled READ isShuffled NOTIFY deckChanged)
     Q_PROPERTY(QStringList shuffledQuestions READ shuffledQuestions NOTIFY deckChanged)
@@ -40,15 +51,10 @@ public:
     static constexpr std::chrono::milliseconds stepDelay { 100 };
     static constexpr std::chrono::milliseconds shuffleDelay { 200 };
 
-    explicit QuestionViewModel(TovarinApp *app = nullptr, QObject *parent = nullptr);
+    QuestionViewModel(const Theme &theme, const DeckServices &services, QObject *parent = nullptr);
     ~QuestionViewModel() override;
 
-    [[nodiscard]] TovarinApp *app() const;
-    void setApp(TovarinApp *app);
-
     [[nodiscard]] Theme theme() const;
-    // The deck is set once, by the screen that opens it; later calls are ignored.
-    void setTheme(const Theme &theme);
 
     [[nodiscard]] qint64 currentQuestionIndex() const;
     [[nodiscard]] bool isShuffled() const;
@@ -72,8 +78,6 @@ public:
     Q_INVOKABLE void nextQuestion();
 
 signals:
-    void appChanged();
-    void themeChanged();
     void deckChanged();
     void poseChanged();
     // The screen should close: the close button, or Finish on the last statement.

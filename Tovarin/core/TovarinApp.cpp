@@ -5,6 +5,8 @@
 #include "StoredKeys.h"
 #include "UserDefaults.h"
 
+#include <QPointer>
+
 TovarinApp::TovarinApp(const Services &services, QObject *parent)
     : QObject(parent)
     , m_defaults(services.defaults)
@@ -38,6 +40,33 @@ ReviewRequestManager &TovarinApp::reviewRequestManager()
             = std::make_unique<ReviewRequestManager>(m_defaults, m_clock, m_scenes, m_ratingPrompt);
     }
     return *m_reviewRequestManager;
+}
+
+OnboardingViewModel *TovarinApp::startIntroduction(QObject *owner)
+{
+    auto *introduction = new OnboardingViewModel(m_haptics, owner);
+    connect(introduction, &OnboardingViewModel::completed, this, &TovarinApp::completeOnboarding);
+    return introduction;
+}
+
+QuestionViewModel *TovarinApp::openDeck(const Theme &theme, QObject *owner)
+{
+    return new QuestionViewModel(theme,
+        { m_haptics, m_mainQueue, m_random,
+            [app = QPointer(this)] {
+                // A step may land after its screen is gone, but not after the game.
+                if (app)
+                    app->reviewRequestManager().incrementQuestionCount();
+            } },
+        owner);
+}
+
+void TovarinApp::completeOnboarding()
+{
+    // The launch state and its stored key first, so the window turns to the theme list; then the
+    // rating trigger.
+    setHasCompletedOnboarding(true);
+    reviewRequestManager().promptAfterOnboardingIfNeeded();
 }
 
 void TovarinApp::softImpact()

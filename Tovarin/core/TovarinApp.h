@@ -2,6 +2,8 @@
 
 #include "FavoritesManager.h"
 #include "HapticFeedback.h"
+#include "OnboardingViewModel.h"
+#include "QuestionViewModel.h"
 #include "Services.h"
 
 #include <QObject>
@@ -17,9 +19,9 @@ class ReviewRequestManager;
 class SceneProvider;
 class UserDefaults;
 
-// The game: its launch state (the favourites store, whether the introduction is done) and the
-// rules' objects the screens' models are handed, each made from the platform's services given
-// here. Those services must outlive it.
+// The game: its launch state (the favourites store, whether the introduction is done), and the
+// screens' models, each handed the services it acts through, made from the platform's services
+// given here. Those services must outlive it.
 class TovarinApp : public QObject
 {
     Q_OBJECT
@@ -37,13 +39,15 @@ public:
     // Also stores the flag, so that later launches open on the theme list.
     void setHasCompletedOnboarding(bool completed);
 
-    [[nodiscard]] HapticFeedback &haptics() { return m_haptics; }
     // Made on its first use, which records the install date: on a first launch that is the end
     // of the introduction, so leaving the introduction early stores nothing.
     [[nodiscard]] ReviewRequestManager &reviewRequestManager();
-    [[nodiscard]] MainQueue &mainQueue() const { return m_mainQueue; }
-    [[nodiscard]] RandomSource &random() const { return m_random; }
 
+    // The introduction; its last press completes the game's. Owned by `owner`, its screen (or,
+    // without one, by the caller).
+    Q_INVOKABLE OnboardingViewModel *startIntroduction(QObject *owner);
+    // The deck of `theme`. Owned by `owner`, its screen (or, without one, by the caller).
+    Q_INVOKABLE QuestionViewModel *openDeck(const Theme &theme, QObject *owner);
     // A control's tap, as the theme list's cards make it.
     Q_INVOKABLE void softImpact();
     // Each time the theme list becomes the visible screen.
@@ -53,6 +57,8 @@ signals:
     void hasCompletedOnboardingChanged();
 
 private:
+    void completeOnboarding();
+
     UserDefaults &m_defaults;
     const Clock &m_clock;
     MainQueue &m_mainQueue;

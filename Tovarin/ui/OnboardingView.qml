@@ -10,7 +10,8 @@ FocusScope {
     id: root
 
     required property TovarinApp app
-    property alias flow: flowModel
+    // Made once, with the screen, which owns it.
+    readonly property OnboardingViewModel flow: root.app.startIntroduction(root)
 
     focus: true
 
@@ -28,17 +29,12 @@ FocusScope {
     // A sample card beside the headings is no narrower than this.
     readonly property real sampleLeastWidth: 220
 
-    OnboardingViewModel {
-        id: flowModel
-        app: root.app
-    }
-
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Right) {
-            flowModel.advance()
+            root.flow.advance()
             event.accepted = true
         } else if (event.key === Qt.Key_Left) {
-            flowModel.currentPage = flowModel.currentPage - 1
+            root.flow.currentPage = root.flow.currentPage - 1
             event.accepted = true
         }
     }
@@ -59,7 +55,7 @@ FocusScope {
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
         interactive: !pageSpring.running
-        model: flowModel.pages
+        model: root.flow.pages
         focus: true
         // Left and Right are the screen's own keys, which step through the flow.
         keyNavigationEnabled: false
@@ -73,14 +69,14 @@ FocusScope {
         highlightResizeDuration: 0
 
         // A swipe settles on a page: that page is the current one.
-        onMovementEnded: flowModel.currentPage = Math.round(pager.contentX / pager.width)
-        onWidthChanged: pager.contentX = flowModel.currentPage * pager.width
+        onMovementEnded: root.flow.currentPage = Math.round(pager.contentX / pager.width)
+        onWidthChanged: pager.contentX = root.flow.currentPage * pager.width
 
         delegate: FocusScope {
             id: pageCell
             required property onboardingPage modelData
             required property int index
-            readonly property bool current: pageCell.index === flowModel.currentPage
+            readonly property bool current: pageCell.index === root.flow.currentPage
             width: pager.width
             height: pager.height
             focus: pageCell.current
@@ -109,10 +105,10 @@ FocusScope {
                 focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: button.accessibleName
-                Accessible.onPressAction: flowModel.advance()
+                Accessible.onPressAction: root.flow.advance()
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_Space) {
-                        flowModel.advance()
+                        root.flow.advance()
                         event.accepted = true
                     } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                         // The button is the page's one control: Tab stays on it.
@@ -132,7 +128,7 @@ FocusScope {
             width: dotRow.width + 24
             height: 24
             Accessible.role: Accessible.Indicator
-            Accessible.name: qsTr("Page %1 of %2").arg(flowModel.currentPage + 1).arg(flowModel.pageCount)
+            Accessible.name: qsTr("Page %1 of %2").arg(root.flow.currentPage + 1).arg(root.flow.pageCount)
 
             // The backdrop shows only while the player presses the dots.
             Rectangle {
@@ -150,14 +146,14 @@ FocusScope {
 
                 Repeater {
                     id: dotRepeater
-                    model: flowModel.pageCount
+                    model: root.flow.pageCount
                     delegate: Rectangle {
                         required property int index
                         width: 8
                         height: 8
                         radius: 4
                         color: Style.white
-                        opacity: index === flowModel.currentPage ? 1 : 0.3
+                        opacity: index === root.flow.currentPage ? 1 : 0.3
                     }
                 }
             }
@@ -166,9 +162,9 @@ FocusScope {
             TapHandler {
                 id: dotsTap
                 onTapped: (eventPoint, button) => {
-                    const dot = dotRepeater.itemAt(flowModel.currentPage)
+                    const dot = dotRepeater.itemAt(root.flow.currentPage)
                     const current = dot.mapToItem(dots, dot.width / 2, 0).x
-                    flowModel.currentPage += eventPoint.position.x < current ? -1 : 1
+                    root.flow.currentPage += eventPoint.position.x < current ? -1 : 1
                 }
             }
         }
@@ -189,12 +185,12 @@ FocusScope {
         onTriggered: pageSpring.advance(frameTime)
     }
     Connections {
-        target: flowModel
+        target: root.flow
         function onCurrentPageChanged() {
             if (pager.moving)
                 return
             pageSpring.snapTo(pager.contentX)
-            pageSpring.target = flowModel.currentPage * pager.width
+            pageSpring.target = root.flow.currentPage * pager.width
         }
     }
 
@@ -219,7 +215,7 @@ FocusScope {
             accessibleName: buttonText.text
             fill: Style.white
             radius: 24
-            onActivated: flowModel.advance()
+            onActivated: root.flow.advance()
 
             Text {
                 id: buttonText
@@ -227,7 +223,7 @@ FocusScope {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, button.width - 24)
                 elide: Text.ElideRight
-                text: qsTranslate("OnboardingView", flowModel.buttonText)
+                text: qsTranslate("OnboardingView", root.flow.buttonText)
                 font: Style.rounded(Style.headline, Font.DemiBold)
                 color: Style.black
             }

@@ -11,7 +11,8 @@ FocusScope {
     required property theme theme
     required property NavigationStack navigation
     required property TovarinApp app
-    property alias deck: deckModel
+    // Made once, with the screen, which owns it.
+    readonly property QuestionViewModel deck: root.app.openDeck(root.theme, root)
 
     // The content keeps to the column on a wide window.
     readonly property real columnInset: Style.columnInset(root.width)
@@ -41,17 +42,17 @@ FocusScope {
     property string shuffleNews: ""
     property bool wasShuffled: false
     // Once it has asked to close, the screen takes no more taps or keys.
-    enabled: !deckModel.isDismissed
+    enabled: !root.deck.isDismissed
 
-    QuestionViewModel {
-        id: deckModel
-        app: root.app
-        theme: root.theme
-        onDismiss: root.navigation.pop()
-        onDeckChanged: {
-            root.shuffleNews = deckModel.isShuffled === root.wasShuffled ? ""
-                             : deckModel.isShuffled ? qsTr("Shuffle on") : qsTr("Shuffle off")
-            root.wasShuffled = deckModel.isShuffled
+    Connections {
+        target: root.deck
+        function onDismiss() {
+            root.navigation.pop()
+        }
+        function onDeckChanged() {
+            root.shuffleNews = root.deck.isShuffled === root.wasShuffled ? ""
+                             : root.deck.isShuffled ? qsTr("Shuffle on") : qsTr("Shuffle off")
+            root.wasShuffled = root.deck.isShuffled
             if (!root.activeFocus)
                 return
             // Within the deck only: a rating sheet coming up with this step keeps the keys.
@@ -68,16 +69,16 @@ FocusScope {
         case Qt.Key_Space:
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            deckModel.nextQuestion()
+            root.deck.nextQuestion()
             break
         case Qt.Key_Left:
-            deckModel.previousQuestion()
+            root.deck.previousQuestion()
             break
         case Qt.Key_S:
-            deckModel.toggleShuffle()
+            root.deck.toggleShuffle()
             break
         case Qt.Key_Escape:
-            deckModel.closeDeck()
+            root.deck.closeDeck()
             break
         default:
             return
@@ -88,7 +89,7 @@ FocusScope {
     // The card's tilt and scale follow the model's pose on the card's own spring.
     SpringValue {
         id: rotationSpring
-        target: deckModel.rotationAngle
+        target: root.deck.rotationAngle
         animated: Style.animationsEnabled
         // Rest once the card's farthest corner is within half a device pixel of its place: the
         // picture stops changing there.
@@ -96,7 +97,7 @@ FocusScope {
     }
     SpringValue {
         id: scaleSpring
-        target: deckModel.scaleEffect
+        target: root.deck.scaleEffect
         animated: Style.animationsEnabled
         precision: 0.5 / Screen.devicePixelRatio / Math.max(1, Math.hypot(card.width, card.height) / 2)
     }
@@ -149,7 +150,7 @@ FocusScope {
                 accessibleName: qsTr("Close")
                 fill: Style.controlFill
                 radius: width / 2
-                onActivated: deckModel.closeDeck()
+                onActivated: root.deck.closeDeck()
 
                 Symbol {
                     anchors.centerIn: parent
@@ -187,13 +188,13 @@ FocusScope {
                 radius: height / 2
                 color: Style.controlFill
                 Accessible.role: Accessible.StaticText
-                Accessible.name: qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+                Accessible.name: qsTr("%1 of %2").arg(root.deck.position).arg(root.deck.total)
 
                 Text {
                     id: counterText
                     objectName: "counterText"
                     anchors.centerIn: parent
-                    text: qsTr("%1/%2").arg(deckModel.position).arg(deckModel.total)
+                    text: qsTr("%1/%2").arg(root.deck.position).arg(root.deck.total)
                     font: Style.rounded(Style.footnote, Font.Medium)
                     color: Style.secondaryLabel
                 }
@@ -237,7 +238,7 @@ FocusScope {
                 rotation: Style.animationsEnabled ? rotationSpring.value : 0
                 scale: Style.animationsEnabled ? scaleSpring.value : 1
                 moving: rotationSpring.running || scaleSpring.running
-                text: deckModel.cardText
+                text: root.deck.cardText
                 // The theme colour's own gradient: a little lighter at the top, darker at the foot.
                 gradientColors: [Qt.lighter(card.themeColor, 1.12), Qt.darker(card.themeColor, 1.12)]
                 glowColor: Qt.rgba(card.themeColor.r, card.themeColor.g, card.themeColor.b, 0.3)
@@ -253,8 +254,8 @@ FocusScope {
                     role: Accessible.ListItem
                     // The lead-in stays in the statements' language, as on the card.
                     text: (root.shuffleNews ? root.shuffleNews + ". " : "")
-                          + Game.statementLeadIn + " " + deckModel.cardText + ", "
-                          + qsTr("%1 of %2").arg(deckModel.position).arg(deckModel.total)
+                          + Game.statementLeadIn + " " + root.deck.cardText + ", "
+                          + qsTr("%1 of %2").arg(root.deck.position).arg(root.deck.total)
                 }
                 FocusRing {
                     shown: cardReader.activeFocus
@@ -320,15 +321,15 @@ FocusScope {
                 radius: width / 2
                 Accessible.role: Accessible.CheckBox
                 Accessible.checkable: true
-                Accessible.checked: deckModel.isShuffled
-                onActivated: deckModel.toggleShuffle()
+                Accessible.checked: root.deck.isShuffled
+                onActivated: root.deck.toggleShuffle()
 
                 Symbol {
                     anchors.centerIn: parent
                     name: "shuffle"
                     size: Style.title3 * 1.1
                     lineWidth: Style.symbolLineWidth(Font.Medium)
-                    color: deckModel.isShuffled ? Style.purple : Style.white
+                    color: root.deck.isShuffled ? Style.purple : Style.white
                 }
             }
 
@@ -346,13 +347,13 @@ FocusScope {
                 PressableButton {
                     id: previousButton
                     objectName: "previousButton"
-                    visible: deckModel.isPreviousAvailable
+                    visible: root.deck.isPreviousAvailable
                     width: controls.stacked ? stepRow.width : stepRow.half
                     height: previousLabel.implicitHeight + 32
                     accessibleName: qsTr("Previous")
                     fill: Style.controlFill
                     radius: 25
-                    onActivated: deckModel.previousQuestion()
+                    onActivated: root.deck.previousQuestion()
 
                     Row {
                         id: previousLabel
@@ -380,12 +381,12 @@ FocusScope {
                     objectName: "nextButton"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    width: deckModel.isPreviousAvailable && !controls.stacked ? stepRow.half : stepRow.width
+                    width: root.deck.isPreviousAvailable && !controls.stacked ? stepRow.half : stepRow.width
                     height: nextLabel.implicitHeight + 32
                     accessibleName: nextText.text
                     fill: Style.white
                     radius: 25
-                    onActivated: deckModel.nextQuestion()
+                    onActivated: root.deck.nextQuestion()
 
                     Row {
                         id: nextLabel
@@ -395,14 +396,14 @@ FocusScope {
                             id: nextText
                             objectName: "nextText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: deckModel.isLastQuestion ? qsTr("Finish") : qsTr("Next")
+                            text: root.deck.isLastQuestion ? qsTr("Finish") : qsTr("Next")
                             font: Style.rounded(Style.headline, Font.DemiBold)
                             color: Style.black
                         }
                         Symbol {
                             objectName: "nextChevron"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !deckModel.isLastQuestion
+                            visible: !root.deck.isLastQuestion
                             name: "chevron.right"
                             size: Style.footnote
                             lineWidth: Style.symbolLineWidth(Font.DemiBold)

@@ -125,17 +125,17 @@ private:
     {
         auto deck = std::make_unique<Deck>();
         deck->id = m_nextId++;
-        deck->model = std::make_unique<QuestionViewModel>(&m_app);
         deck->mood = int(m_choices.pick(3));
-        // Now and then a screen whose theme never arrived: an empty deck.
+        // Now and then a theme with nothing in it: an empty deck.
         const QList<Theme> &themes = Theme::allThemes();
         const quint64 pick = m_choices.pick(quint64(themes.size()) * 20 + 1);
+        Theme theme;
         if (pick < quint64(themes.size()) * 20) {
-            const Theme &theme = themes.at(qsizetype(pick % quint64(themes.size())));
-            deck->model->setTheme(theme);
+            theme = themes.at(qsizetype(pick % quint64(themes.size())));
             for (int i = 0; i < theme.questionCount(); ++i)
                 deck->catalogue << theme.question(i);
         }
+        deck->model.reset(m_app.openDeck(theme, nullptr));
         int *seen = &deck->dismissSignals;
         QObject::connect(
             deck->model.get(), &QuestionViewModel::dismiss, deck->model.get(), [seen] { ++*seen; });

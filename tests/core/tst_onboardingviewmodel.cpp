@@ -42,9 +42,9 @@ private slots:
         QFETCH(QString, subtitle);
         QFETCH(QString, cardText);
         QFETCH(QList<NamedColor::Value>, gradient);
-        OnboardingViewModel model;
-        QCOMPARE(model.pageCount(), 3);
-        const OnboardingPage page = model.pages().at(index);
+        const QList<OnboardingPage> pages = OnboardingPage::builtIn();
+        QCOMPARE(pages.size(), 3);
+        const OnboardingPage page = pages.at(index);
         QCOMPARE(page.title.toUtf8(), title.toUtf8());
         QCOMPARE(page.subtitle.toUtf8(), subtitle.toUtf8());
         QCOMPARE(page.sampleQuestion, u"Never have I ever "_s + cardText);
@@ -88,7 +88,7 @@ private slots:
         ServiceDoubles services;
         const std::unique_ptr<TovarinApp> made = services.makeApp();
         TovarinApp &app = *made;
-        OnboardingViewModel model(&app);
+        OnboardingViewModel &model = *app.startIntroduction(&app);
         for (int swipe : swipes)
             QVERIFY(model.setProperty("currentPage", swipe));
         for (int i = 0; i < presses; ++i)
@@ -120,7 +120,7 @@ private slots:
             services.defaults.insert(StoredKeys::hapticsEnabled.key, false);
         const std::unique_ptr<TovarinApp> made = services.makeApp();
         TovarinApp &app = *made;
-        OnboardingViewModel model(&app);
+        OnboardingViewModel &model = *app.startIntroduction(&app);
         if (reachedBySwipe)
             model.setCurrentPage(2);
         else
@@ -151,7 +151,7 @@ private slots:
         ServiceDoubles services;
         const std::unique_ptr<TovarinApp> made = services.makeApp();
         TovarinApp &app = *made;
-        OnboardingViewModel model(&app);
+        OnboardingViewModel &model = *app.startIntroduction(&app);
         model.setCurrentPage(2);
         model.advance();
         model.advance();
@@ -180,7 +180,7 @@ private slots:
         if (abandonedTheDayBefore) {
             const std::unique_ptr<TovarinApp> made = services.makeApp();
             TovarinApp &app = *made;
-            OnboardingViewModel model(&app);
+            OnboardingViewModel &model = *app.startIntroduction(&app);
             model.advance();
             model.advance();
             services.time.advance(std::chrono::hours(25));
@@ -190,7 +190,7 @@ private slots:
         const std::unique_ptr<TovarinApp> made = services.makeApp();
 
         TovarinApp &app = *made;
-        OnboardingViewModel model(&app);
+        OnboardingViewModel &model = *app.startIntroduction(&app);
         model.advance();
         model.advance();
         services.time.advance(std::chrono::minutes(minutesOnIntroduction));

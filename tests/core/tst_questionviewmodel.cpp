@@ -67,7 +67,6 @@ struct Deck
         , app({ services.defaults, impacts, services.time, services.time, services.scenes,
               services.ratingPrompt, random })
     {
-        model->setTheme(theme);
         QuestionViewModel *m = model.get();
         QObject::connect(m, &QuestionViewModel::poseChanged, m, [this] {
             log << u"pose %1 | index %2 | reported %3"_s.arg(pose())
@@ -148,7 +147,7 @@ struct Deck
     ScriptedRandom random;
     const Theme theme;
     TovarinApp app;
-    std::unique_ptr<QuestionViewModel> model = std::make_unique<QuestionViewModel>(&app);
+    std::unique_ptr<QuestionViewModel> model { app.openDeck(theme, nullptr) };
     qint64 base = 0;
 };
 
@@ -220,14 +219,6 @@ private slots:
         QCOMPARE(deck.pending(), 0);
         QVERIFY(deck.log.isEmpty());
         QCOMPARE(deck.services.defaults.writeCount(), 0);
-
-        // The deck is set once by the screen that opens it.
-        QSignalSpy themeChanged(&model, &QuestionViewModel::themeChanged);
-        model.setTheme(Theme::allThemes().at(themeIndex == dateNight ? shortTheme : dateNight));
-        QCOMPARE(model.theme().id(), deck.theme.id());
-        QCOMPARE(model.total(), total);
-        QCOMPARE(themeChanged.size(), 0);
-        QVERIFY(deck.log.isEmpty());
     }
 
     void actions_data()

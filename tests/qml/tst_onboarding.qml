@@ -84,7 +84,7 @@ Item {
             const x = current.x + current.width / 2 + data.side * 8
             mouseClick(row, x, row.height / 2)
             checkPage(view, data.page, data.text)
-            verify(!view.flow.app.hasCompletedOnboarding)
+            verify(!view.app.hasCompletedOnboarding)
         }
 
         // A swipe settles the pager on a page; the button follows it, from either side.

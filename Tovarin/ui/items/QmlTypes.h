@@ -34,6 +34,7 @@ struct QuestionViewModelForeign
     Q_GADGET
     QML_FOREIGN(QuestionViewModel)
     QML_NAMED_ELEMENT(QuestionViewModel)
+    QML_UNCREATABLE("A deck is opened by the game: TovarinApp.openDeck().")
 };
 
 struct OnboardingViewModelForeign
@@ -41,6 +42,7 @@ struct OnboardingViewModelForeign
     Q_GADGET
     QML_FOREIGN(OnboardingViewModel)
     QML_NAMED_ELEMENT(OnboardingViewModel)
+    QML_UNCREATABLE("The introduction is started by the game: TovarinApp.startIntroduction().")
 };
 
 struct SpringValueForeign
