@@ -3,6 +3,7 @@
 #include "FavoritesManager.h"
 #include "ReviewRequestManager.h"
 #include "StoredKeys.h"
+#include "Theme.h"
 #include "UserDefaults.h"
 
 #include <QPointer>
@@ -67,6 +68,14 @@ void TovarinApp::completeOnboarding()
     // rating trigger.
     setHasCompletedOnboarding(true);
     reviewRequestManager().promptAfterOnboardingIfNeeded();
+}
+
+QVariantList TovarinApp::themes() const
+{
+    QVariantList list;
+    for (const Theme &theme : Theme::allThemes())
+        list.append(QVariant::fromValue(theme));
+    return list;
 }
 
 void TovarinApp::softImpact()

@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include <QObject>
+#include <QVariantList>
 
 #include <memory>
 
@@ -48,6 +49,9 @@ public:
     Q_INVOKABLE OnboardingViewModel *startIntroduction(QObject *owner);
     // The deck of `theme`. Owned by `owner`, its screen (or, without one, by the caller).
     Q_INVOKABLE QuestionViewModel *openDeck(const Theme &theme, QObject *owner);
+    // The eight themes; the first call builds the catalogue.
+    Q_INVOKABLE QVariantList themes() const;
+
     // A control's tap, as the theme list's cards make it.
     Q_INVOKABLE void softImpact();
     // Each time the theme list becomes the visible screen.

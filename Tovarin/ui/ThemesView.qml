@@ -40,7 +40,7 @@ FocusScope {
         id: list
 
         // Reading the catalogue here is what first builds it.
-        readonly property var themes: Game.themes()
+        readonly property var themes: root.app.themes()
 
         objectName: "themeList"
         anchors.fill: parent

@@ -1,7 +1,6 @@
 #include "Game.h"
 
 #include "StatementText.h"
-#include "Theme.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -55,12 +54,4 @@ Game *Game::create(QQmlEngine *, QJSEngine *)
 QString Game::statementLeadIn()
 {
     return ::statementLeadIn.toString();
-}
-
-QVariantList Game::themes() const
-{
-    QVariantList list;
-    for (const Theme &theme : Theme::allThemes())
-        list.append(QVariant::fromValue(theme));
-    return list;
 }

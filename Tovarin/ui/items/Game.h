@@ -8,15 +8,15 @@
 #include <QAccessible>
 #include <QObject>
 #include <QSize>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
 
-// What the screens reach without being handed it: the game (which the window hands on to each
-// screen), the catalogue, the rating sheet, the player's text size and motion preference, and
-// whether keys or taps lead, whether a screen reader listens. Owned by C++.
+// The window's surroundings, which the screens reach without being handed them: the game for the
+// window to hand on to each screen, the rating request where the platform has the screens draw it,
+// the statements' lead-in, the player's text size and motion preference, the window's chrome,
+// whether keys or taps lead and whether a screen reader listens. Owned by C++.
 class Game : public QObject, private QAccessible::ActivationObserver
 {
     Q_OBJECT
@@ -62,9 +62,6 @@ public:
     [[nodiscard]] bool edgeToEdge() const { return m_edgeToEdge; }
     [[nodiscard]] qreal safeAreaBottom() const { return m_safeAreaBottom; }
     [[nodiscard]] bool screenReaderListening() const { return m_screenReaderListening; }
-
-    // The eight themes; the first call builds the catalogue.
-    Q_INVOKABLE QVariantList themes() const;
 
 signals:
     void screenReaderListeningChanged();
