@@ -51,6 +51,13 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The odd and bad files the store meets are the plist fuzzer's seeds as well: one copy, in its
+// corpus.
+QByteArray seed(const QString &name)
+{
+    return readAll(QFINDTESTDATA(u"../fuzz/corpus/propertylist/"_s + name));
+}
+
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -183,7 +190,7 @@ private slots:
 
     void unknownValuesSurvive()
     {
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        QVERIFY(writeAll(path(), seed(u"unknown-values.plist"_s)));
         const QVariantMap before = parsedFile(path());
         QCOMPARE(before.size(), 10);
         {
@@ -216,7 +223,7 @@ private slots:
     void saveKeepsTheFilesMode()
     {
         QFETCH(int, mode);
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        QVERIFY(writeAll(path(), seed(u"unknown-values.plist"_s)));
         const QByteArray file = QFile::encodeName(path());
         QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
         struct stat before = {};
@@ -236,7 +243,7 @@ private slots:
 
     void wrongTypesAreLeftAlone()
     {
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/wrong-types.plist"))));
+        QVERIFY(writeAll(path(), seed(u"wrong-types.plist"_s)));
         const QVariantMap before = parsedFile(path());
         QCOMPARE(before.keys(), [] {
             auto k = gameKeys;
@@ -270,18 +277,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addRow("empty") << QByteArray();
         QTest::addRow("NUL bytes") << QByteArray(4096, '\0');
-        QTest::addRow("truncated XML") << readAll(QFINDTESTDATA("fixtures/truncated.plist"));
+        QTest::addRow("truncated XML") << seed(u"truncated.plist"_s);
         QTest::addRow("binary garbage") << QByteArray("\x7f"
                                                       "ELF\x02\x01\x01\x00\xff\xfe",
             10)
                                                .repeated(50);
-        QTest::addRow("root array") << readAll(QFINDTESTDATA("fixtures/root-array.plist"));
+        QTest::addRow("root array") << seed(u"root-array.plist"_s);
         QTest::addRow("100000-deep nesting") << "<plist><dict><key>k</key>"
                 + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
                 + "</dict></plist>";
         // An external entity would read as empty text and be saved back empty.
         QTest::addRow("external entity")
-            << readAll(QFINDTESTDATA("fixtures/external-entity.plist"));
+            << seed(u"external-entity.plist"_s);
         QTest::addRow("internal entity")
             << QByteArray("<!DOCTYPE plist [<!ENTITY yes \"<true/>\">]>\n"
                           "<plist><dict><key>hasCompletedOnboarding</key>&yes;</dict></plist>");
