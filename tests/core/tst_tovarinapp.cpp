@@ -95,11 +95,11 @@ private slots:
         QCOMPARE(services.defaults.writeCount(), 0);
         const QDateTime firstUse = services.time.now();
         ReviewRequestManager &scheduler = app->reviewRequestManager();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewInstallDate),
             UserDefaults::normalizedDate(firstUse));
         services.time.advance(std::chrono::hours(1));
         QCOMPARE(&app->reviewRequestManager(), &scheduler);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewInstallDate),
             UserDefaults::normalizedDate(firstUse));
     }
 
