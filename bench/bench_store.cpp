@@ -4,8 +4,10 @@
 #include "StoredKeys.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -39,14 +41,22 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tovarin/defaults.plist"_s);
     QTextStream out(stdout);
-    PlistUserDefaults store(path);
 
-    // A store of the size the game keeps, plus some favourites.
-    QStringList favourites;
+    // A file of the size the game keeps, with some favourites, which the game reads and never
+    // writes.
+    QVariantList favourites;
     for (int i = 0; i < 50; ++i)
         favourites << u"Never have I ever done thing number %1"_s.arg(i);
-    store.setStringList(StoredKeys::favoriteQuestions.key, favourites);
-    store.sync();
+    const QByteArray bytes
+        = PropertyList::serialize({ { StoredKeys::favoriteQuestions.key, favourites } });
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        out << "cannot write " << path << '\n';
+        return 1;
+    }
+    file.close();
+    PlistUserDefaults store(path);
 
     constexpr int writes = 20000;
     std::vector<double> costs;

@@ -3,14 +3,14 @@
 #include "Statements.h"
 
 #include <QCoreApplication>
-
-#include <atomic>
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-std::atomic<bool> g_built { false };
+// Says when the catalogue is built: the launch leaves that to the first screen that needs it.
+Q_LOGGING_CATEGORY(lcCatalogue, "tovarin.catalogue", QtInfoMsg)
 
 // One theme as the catalogue lists it. The name and description are translation keys; the
 // screens look them up in context "Theme".
@@ -80,13 +80,8 @@ const QList<Theme> &Theme::allThemes()
             list.append(Theme(QString::fromUtf8(row.name), QString::fromUtf8(row.emoji),
                 QString::fromUtf8(row.description), row.color, row.questions));
         }
-        g_built.store(true, std::memory_order_release);
+        qCDebug(lcCatalogue) << "catalogue built:" << list.size() << "themes";
         return list;
     }();
     return themes;
-}
-
-bool Theme::catalogueBuilt()
-{
-    return g_built.load(std::memory_order_acquire);
 }

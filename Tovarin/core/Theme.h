@@ -45,9 +45,6 @@ public:
     // any thread, exactly once; the same list for the life of the process.
     [[nodiscard]] static const QList<Theme> &allThemes();
 
-    // Whether allThemes() has been called yet in this process.
-    [[nodiscard]] static bool catalogueBuilt();
-
 private:
     Theme(QString name, QString emoji, QString description, NamedColor::Value color,
         std::span<const QStringView> questions);

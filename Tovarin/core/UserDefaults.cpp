@@ -2,34 +2,6 @@
 
 #include <QTimeZone>
 
-bool UserDefaults::boolValue(const QString &key) const
-{
-    const QVariant v = object(key);
-    return v.typeId() == QMetaType::Bool && v.toBool();
-}
-
-qint64 UserDefaults::integer(const QString &key) const
-{
-    const QVariant v = object(key);
-    return v.typeId() == QMetaType::LongLong ? v.toLongLong() : 0;
-}
-
-std::optional<QDateTime> UserDefaults::date(const QString &key) const
-{
-    const QVariant v = object(key);
-    if (v.typeId() != QMetaType::QDateTime)
-        return std::nullopt;
-    return v.toDateTime();
-}
-
-std::optional<QVariantList> UserDefaults::array(const QString &key) const
-{
-    const QVariant v = object(key);
-    if (v.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    return v.toList();
-}
-
 bool UserDefaults::value(const BoolSetting &setting) const
 {
     const QVariant v = object(setting.key);
@@ -44,43 +16,35 @@ qint64 UserDefaults::value(const IntegerSetting &setting) const
 
 std::optional<QDateTime> UserDefaults::value(const DateSetting &setting) const
 {
-    return date(setting.key);
+    const QVariant v = object(setting.key);
+    if (v.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return v.toDateTime();
 }
 
 std::optional<QVariantList> UserDefaults::value(const ArraySetting &setting) const
 {
-    return array(setting.key);
+    const QVariant v = object(setting.key);
+    if (v.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return v.toList();
 }
 
-void UserDefaults::setBool(const QString &key, bool value)
+void UserDefaults::setValue(const BoolSetting &setting, bool value)
 {
-    setObject(key, QVariant(value));
+    setObject(setting.key, QVariant(value));
 }
 
-void UserDefaults::setInteger(const QString &key, qint64 value)
+void UserDefaults::setValue(const IntegerSetting &setting, qint64 value)
 {
-    setObject(key, QVariant::fromValue<qint64>(value));
+    setObject(setting.key, QVariant::fromValue<qint64>(value));
 }
 
-void UserDefaults::setDate(const QString &key, const QDateTime &value)
+void UserDefaults::setValue(const DateSetting &setting, const QDateTime &value)
 {
     if (!value.isValid())
         return;
-    setObject(key, QVariant(normalizedDate(value)));
-}
-
-void UserDefaults::setString(const QString &key, const QString &value)
-{
-    setObject(key, QVariant(value));
-}
-
-void UserDefaults::setStringList(const QString &key, const QStringList &value)
-{
-    QVariantList list;
-    list.reserve(value.size());
-    for (const QString &s : value)
-        list.append(s);
-    setObject(key, list);
+    setObject(setting.key, QVariant(normalizedDate(value)));
 }
 
 QDateTime UserDefaults::normalizedDate(const QDateTime &value)

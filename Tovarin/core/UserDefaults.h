@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -42,34 +41,15 @@ public:
     // Any stored value, or an invalid QVariant when the key is absent.
     [[nodiscard]] virtual QVariant object(const QString &key) const = 0;
 
-    // True only for a stored Boolean true.
-    [[nodiscard]] bool boolValue(const QString &key) const;
-    // The stored integer, else 0.
-    [[nodiscard]] qint64 integer(const QString &key) const;
-    // The stored date, else none.
-    [[nodiscard]] std::optional<QDateTime> date(const QString &key) const;
-    // The stored array, else none.
-    [[nodiscard]] std::optional<QVariantList> array(const QString &key) const;
-
     // A setting's typed read: the stored value of its type, else what it reads as when absent.
     [[nodiscard]] bool value(const BoolSetting &setting) const;
     [[nodiscard]] qint64 value(const IntegerSetting &setting) const;
     [[nodiscard]] std::optional<QDateTime> value(const DateSetting &setting) const;
     [[nodiscard]] std::optional<QVariantList> value(const ArraySetting &setting) const;
-    void setValue(const BoolSetting &setting, bool value) { setBool(setting.key, value); }
-    void setValue(const IntegerSetting &setting, qint64 value) { setInteger(setting.key, value); }
-    void setValue(const DateSetting &setting, const QDateTime &value)
-    {
-        setDate(setting.key, value);
-    }
-
-    void setBool(const QString &key, bool value);
-    void setInteger(const QString &key, qint64 value);
-    // Stored to the whole second, as the file format keeps it.
-    void setDate(const QString &key, const QDateTime &value);
-    // No game key is a plain string; the store's format tests write them as other programs do.
-    void setString(const QString &key, const QString &value);
-    void setStringList(const QString &key, const QStringList &value);
+    void setValue(const BoolSetting &setting, bool value);
+    void setValue(const IntegerSetting &setting, qint64 value);
+    // Stored to the whole second, as the file format keeps it; an invalid date is not stored.
+    void setValue(const DateSetting &setting, const QDateTime &value);
 
     // The store's one moment for a date: whole seconds in UTC.
     [[nodiscard]] static QDateTime normalizedDate(const QDateTime &value);

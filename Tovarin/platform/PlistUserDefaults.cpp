@@ -26,6 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr qsizetype mebibyte = 1024 * 1024;
 constexpr std::chrono::milliseconds lockTimeout { 8000 };
 constexpr std::chrono::milliseconds lockRetry { 20 };
 
@@ -363,6 +364,12 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
         disk.problem = std::move(problem);
         return disk;
     };
+    const auto tooLarge = [&disk] {
+        static_assert(PropertyList::maxFileSize % mebibyte == 0);
+        disk.outcome = ReadOutcome::Corrupt;
+        disk.problem = u"larger than %1 MiB"_s.arg(PropertyList::maxFileSize / mebibyte);
+        return disk;
+    };
     // What is there is looked at before it is opened: opening a FIFO waits for a writer, and
     // opening a device does whatever its driver does.
     struct stat info = {};
@@ -390,11 +397,8 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
         return unreadable(qt_error_string(errno));
     if (!S_ISREG(info.st_mode))
         return unreadable(u"it is %1, not a file"_s.arg(fileKind(info.st_mode)));
-    if (info.st_size > PropertyList::maxFileSize) {
-        disk.outcome = ReadOutcome::Corrupt;
-        disk.problem = u"larger than 8 MiB"_s;
-        return disk;
-    }
+    if (info.st_size > PropertyList::maxFileSize)
+        return tooLarge();
 
     // One byte more than the file holds, to see its end; more if it grows meanwhile, up to one
     // byte past the largest file taken.
@@ -422,11 +426,8 @@ PlistUserDefaults::Disk PlistUserDefaults::readFile() const
         return unreadable(
             u"the read stopped %1 bytes into a file of %2"_s.arg(got).arg(info.st_size));
     }
-    if (bytes.size() > PropertyList::maxFileSize) {
-        disk.outcome = ReadOutcome::Corrupt;
-        disk.problem = u"larger than 8 MiB"_s;
-        return disk;
-    }
+    if (bytes.size() > PropertyList::maxFileSize)
+        return tooLarge();
     auto parsed = PropertyList::parse(bytes);
     if (!parsed.root) {
         disk.outcome = ReadOutcome::Corrupt;

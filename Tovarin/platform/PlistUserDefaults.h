@@ -17,7 +17,7 @@
 // made, so a tap never waits for the disk. Each write re-reads the file under a lock and replaces
 // only the keys this process changed, so other processes' keys and keys this app does not know
 // survive. The file on disk is always a complete version: a new one replaces it by rename.
-class PlistUserDefaults final : public UserDefaults
+class PlistUserDefaults : public UserDefaults
 {
 public:
     using Reporter = std::function<void(const QString &line)>;

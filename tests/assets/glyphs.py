@@ -24,7 +24,6 @@ import xml.etree.ElementTree as ET
 from fontTools.ttLib import TTFont
 
 source, lupdate, scanned, shown_texts, emoji_font, emoji_face, *faces = sys.argv[1:]
-STATEMENTS = int(os.environ["TOVARIN_STATEMENT_COUNT"])
 THEMES = 8
 PAGES = 3
 failures = []
@@ -33,8 +32,10 @@ failures = []
 catalogue = json.loads(subprocess.run([shown_texts], check=True, capture_output=True).stdout)
 texts = []  # (where, text)
 statements = catalogue["statements"][0::2]
-if len(set(statements)) != STATEMENTS:
-    failures.append(f"{len(set(statements))} distinct statements, expected {STATEMENTS}")
+if not statements:
+    failures.append("no statements")
+if len(set(statements)) != len(statements):
+    failures.append(f"{len(statements)} statements, of which {len(set(statements))} distinct")
 texts += [("statement", t) for t in catalogue["statements"]]
 if len(catalogue["themes"]) != THEMES:
     failures.append(f"{len(catalogue['themes'])} themes, expected {THEMES}")

@@ -1,5 +1,6 @@
 // The emoji prepared at build time look exactly as the system's emoji face draws them: the theme
 // emoji as images, and the bundled emoji face that texts fall back to.
+#include "CategoryLog.h"
 #include "Fonts.h"
 #include "Game.h"
 #include "PreparedEmoji.h"
@@ -102,7 +103,8 @@ private slots:
     {
         QFETCH(QString, emoji);
         QFETCH(int, pixelSize);
-        const int drawnBefore = PreparedEmoji::drawnOnTheSpot();
+        // Says each emoji drawn now for want of a prepared image.
+        const CategoryLog drawnNow("tovarin.emoji");
 
         QQuickView view;
         view.engine()->addImportPath(u":/"_s);
@@ -139,7 +141,7 @@ private slots:
         const int scale = int(std::lround(ratio * 100));
         const bool prepared = std::ranges::find(PreparedEmoji::preparedScales, scale)
             != std::end(PreparedEmoji::preparedScales);
-        QCOMPARE(PreparedEmoji::drawnOnTheSpot() > drawnBefore, !prepared);
+        QCOMPARE(!drawnNow.messages().isEmpty(), !prepared);
     }
 };
 

@@ -405,7 +405,7 @@ private:
                 && (deck->model->rotationAngle() != 0.0 || deck->model->scaleEffect() != 1.0))
                 return u"deck %1: the card is tilted with nothing queued"_s.arg(id);
         }
-        const qint64 stored = m_services.defaults.integer(StoredKeys::reviewQuestionCount.key);
+        const qint64 stored = m_services.defaults.value(StoredKeys::reviewQuestionCount);
         if (stored != m_reports)
             return u"the store counts %1 moves, the model %2"_s.arg(stored).arg(m_reports);
         if (m_services.impactSink.impacts != m_impacts)

@@ -156,8 +156,8 @@ private slots:
         model.advance();
         model.advance();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedAfterOnboarding.key), true);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewLastPromptDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewPromptedAfterOnboarding), true);
+        QCOMPARE(services.defaults.value(StoredKeys::reviewLastPromptDate),
             UserDefaults::normalizedDate(services.time.now()));
     }
 
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(services.defaults.object(StoredKeys::reviewInstallDate.key), QVariant());
         const QDateTime completedAt = services.time.now();
         model.advance();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewInstallDate),
             UserDefaults::normalizedDate(completedAt));
     }
 };

@@ -123,7 +123,7 @@ struct Deck
 
     [[nodiscard]] qint64 stored() const
     {
-        return services.defaults.integer(StoredKeys::reviewQuestionCount.key);
+        return services.defaults.value(StoredKeys::reviewQuestionCount);
     }
     [[nodiscard]] qint64 reported() const { return stored() - base; }
     [[nodiscard]] QString pose() const

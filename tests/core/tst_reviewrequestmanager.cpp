@@ -225,14 +225,14 @@ private slots:
         services.time.setNow(at(berlin, 2026, 6, 2, 23, 30));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
-        QCOMPARE(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewPromptedOnSecondDay),
             !introductionThatMorning);
 
         // Held back, not dropped: just after midnight is a new day.
         services.time.setNow(at(berlin, 2026, 6, 3, 0, 10));
         manager.promptOnSecondDayIfNeeded();
         QCOMPARE(services.ratingPrompt.requests.size(), introductionThatMorning ? 2 : 1);
-        QVERIFY(services.defaults.boolValue(StoredKeys::reviewPromptedOnSecondDay.key));
+        QVERIFY(services.defaults.value(StoredKeys::reviewPromptedOnSecondDay));
     }
 
     void secondDayRequestsOnce()
@@ -305,7 +305,7 @@ private slots:
             services.defaults, services.time, services.scenes, services.ratingPrompt);
         for (qint64 move = 1; move <= 9; ++move) {
             manager.incrementQuestionCount();
-            QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), move);
+            QCOMPARE(services.defaults.value(StoredKeys::reviewQuestionCount), move);
         }
         QVERIFY(services.ratingPrompt.requests.isEmpty());
         QVERIFY(
@@ -324,7 +324,7 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 manager.incrementQuestionCount();
         }
-        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 25);
+        QCOMPARE(services.defaults.value(StoredKeys::reviewQuestionCount), 25);
         QCOMPARE(services.ratingPrompt.requests.size(), 3);
     }
 
@@ -340,7 +340,7 @@ private slots:
         services.time.setNow(services.time.now().addSecs(3600));
         for (int i = 0; i < 10; ++i)
             manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 10);
+        QCOMPARE(services.defaults.value(StoredKeys::reviewQuestionCount), 10);
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(
             services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key), QVariant());
@@ -348,7 +348,7 @@ private slots:
 
         services.time.setNow(services.time.now().addDays(1));
         manager.incrementQuestionCount();
-        QCOMPARE(services.defaults.integer(StoredKeys::reviewQuestionCount.key), 11);
+        QCOMPARE(services.defaults.value(StoredKeys::reviewQuestionCount), 11);
         QCOMPARE(services.ratingPrompt.requests.size(), 2);
         QCOMPARE(services.defaults.object(StoredKeys::reviewPromptedAfterTenQuestions.key),
             QVariant(true));

@@ -50,11 +50,14 @@ private slots:
         QTest::addRow("false") << QVariant(false);
         QTest::addRow("integer 7") << QVariant::fromValue<qint64>(7);
         QTest::addRow("integer 0") << QVariant::fromValue<qint64>(0);
+        QTest::addRow("integer -5") << QVariant::fromValue<qint64>(-5);
         QTest::addRow("real 1.0") << QVariant(1.0);
         QTest::addRow("string \"true\"") << QVariant(u"true"_s);
+        QTest::addRow("string \"12\"") << QVariant(u"12"_s);
         QTest::addRow("date") << QVariant(date);
         QTest::addRow("array") << QVariant(QVariantList { u"x"_s });
         QTest::addRow("dict") << QVariant(QVariantMap { { u"x"_s, true } });
+        QTest::addRow("data") << QVariant(QByteArray("1"));
     }
 
     void typedReads()

@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(descriptions.size(), themes.size());
     }
 
-    // The package's descriptions state this count.
-    void statementCount() { QCOMPARE(allStatements().size(), TOVARIN_STATEMENT_COUNT); }
+    // The product's decks: the package's descriptions state this count.
+    void statementCount() { QCOMPARE(allStatements().size(), 194); }
 
     void samples_data()
     {

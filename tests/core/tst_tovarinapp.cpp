@@ -1,3 +1,4 @@
+#include "CategoryLog.h"
 #include "FavoritesManager.h"
 #include "ReviewRequestManager.h"
 #include "ServiceDoubles.h"
@@ -8,13 +9,21 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 class TestTovarinApp : public QObject
 {
     Q_OBJECT
 
+    // The game says on its log when it builds the catalogue; heard over the whole run.
+    std::optional<CategoryLog> m_catalogue;
+
 private slots:
+    void initTestCase() { m_catalogue.emplace("tovarin.catalogue"); }
+    void cleanupTestCase() { m_catalogue.reset(); }
+
     void launchState_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -43,7 +52,7 @@ private slots:
         QCOMPARE(app.favoritesManager()->favoriteQuestionList(), QStringList { u"x"_s });
         QCOMPARE(services.defaults.writeCount(), 0);
         // Nothing else comes into being at launch.
-        QVERIFY(!Theme::catalogueBuilt());
+        QCOMPARE(m_catalogue->messages(), QStringList());
     }
 
     void flagOnlyMovesForward()
@@ -95,11 +104,11 @@ private slots:
         QCOMPARE(services.defaults.writeCount(), 0);
         const QDateTime firstUse = services.time.now();
         ReviewRequestManager &scheduler = app->reviewRequestManager();
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewInstallDate),
             UserDefaults::normalizedDate(firstUse));
         services.time.advance(std::chrono::hours(1));
         QCOMPARE(&app->reviewRequestManager(), &scheduler);
-        QCOMPARE(services.defaults.date(StoredKeys::reviewInstallDate.key),
+        QCOMPARE(services.defaults.value(StoredKeys::reviewInstallDate),
             UserDefaults::normalizedDate(firstUse));
     }
 
@@ -116,6 +125,13 @@ private slots:
         QCOMPARE(services.ratingPrompt.requests.size(), 1);
         QCOMPARE(
             services.defaults.object(StoredKeys::reviewPromptedOnSecondDay.key), QVariant(true));
+    }
+
+    // Last: the log that shows no launch built the catalogue hears it built, once.
+    void catalogueIsBuiltOnce()
+    {
+        QCOMPARE(Theme::allThemes().size(), 8);
+        QCOMPARE(m_catalogue->messages().size(), 1);
     }
 };
 

@@ -1,7 +1,11 @@
 #include "FeedbackImpactSink.h"
 #include "PrivateSessionBus.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,13 +20,15 @@ namespace {
 constexpr int bound = 60000; // generous: a loaded CI machine under sanitizers
 const QString appId = QStringLiteral(TOVARIN_APP_ID);
 
-// One TriggerFeedback call as dbus-monitor prints it.
+// One TriggerFeedback call as dbus-monitor prints it, and how the daemon answered it: "return",
+// the error's name, or nothing yet.
 struct Call
 {
     QString appId;
     QString event;
     QStringList hints;
     int timeout = 0;
+    QString answer;
 };
 
 } // namespace
@@ -48,50 +54,76 @@ class TestFeedbackImpactSink : public QObject
         return strings;
     }
 
-    // Every TriggerFeedback the monitor has printed so far, in order.
+    // Every TriggerFeedback the monitor has printed so far, in order, with its answer once printed.
     QList<Call> calls()
     {
         m_monitored += m_monitor.readAllStandardOutput();
+        // Each message is a header line and its arguments, indented, below it.
+        static const QRegularExpression header(
+            u"^(method call|method return|error) (.*)$"_s, QRegularExpression::MultilineOption);
+        static const QRegularExpression field(u"(\\w+)=(\\S+)"_s);
+        static const QRegularExpression int32(
+            u"^\\s*int32 (-?\\d+)$"_s, QRegularExpression::MultilineOption);
+        // Whole lines only: the rest is still being printed.
+        const QString text = QString::fromUtf8(m_monitored.left(m_monitored.lastIndexOf('\n') + 1));
+        QList<QRegularExpressionMatch> headers;
+        for (const auto &match : header.globalMatch(text))
+            headers << match;
         QList<Call> found;
-        static const QRegularExpression start(
-            u"^method call .*member=TriggerFeedback$"_s, QRegularExpression::MultilineOption);
-        const QString text = QString::fromUtf8(m_monitored);
-        auto it = start.globalMatch(text);
-        QList<qsizetype> starts;
-        while (it.hasNext())
-            starts << it.next().capturedStart();
-        for (qsizetype i = 0; i < starts.size(); ++i) {
-            const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-            const QString block = text.mid(starts[i], end - starts[i]);
-            const QStringList strings = quoted(block);
-            static const QRegularExpression int32(u"int32 (-?\\d+)"_s);
-            const auto timeout = int32.match(block);
-            if (strings.size() < 2 || !timeout.hasMatch())
-                continue; // still being printed
-            found << Call { strings[0], strings[1], strings.mid(2), timeout.captured(1).toInt() };
+        QHash<QString, qsizetype> bySenderAndSerial;
+        for (qsizetype i = 0; i < headers.size(); ++i) {
+            const qsizetype end
+                = i + 1 < headers.size() ? headers[i + 1].capturedStart() : text.size();
+            const QString body = text.mid(headers[i].capturedEnd(), end - headers[i].capturedEnd());
+            QHash<QString, QString> fields;
+            for (const auto &match : field.globalMatch(headers[i].captured(2)))
+                fields.insert(match.captured(1),
+                    match.captured(2).chopped(match.captured(2).endsWith(u';') ? 1 : 0));
+            const QString kind = headers[i].captured(1);
+            if (kind == u"method call") {
+                const QStringList strings = quoted(body);
+                const auto timeout = int32.match(body);
+                if (fields.value(u"member"_s) != u"TriggerFeedback" || strings.size() < 2
+                    || !timeout.hasMatch())
+                    continue;
+                bySenderAndSerial.insert(
+                    fields.value(u"sender"_s) + u' ' + fields.value(u"serial"_s), found.size());
+                found << Call { strings[0], strings[1], strings.mid(2), timeout.captured(1).toInt(),
+                    {} };
+            } else {
+                const auto call = bySenderAndSerial.constFind(
+                    fields.value(u"destination"_s) + u' ' + fields.value(u"reply_serial"_s));
+                if (call != bySenderAndSerial.cend())
+                    found[*call].answer
+                        = kind == u"error" ? fields.value(u"error_name"_s) : u"return"_s;
+            }
         }
         return found;
     }
 
-    // The calls of our app id sent before now: a marker from a sink of its own goes out after
-    // them, and the monitor prints in the order the bus routed.
+    // The calls of our app id sent before now, with their answers, once this process has had
+    // them too: a marker call of the test's own goes out after them on the same connection, and
+    // the daemon answers in order, as the bus routes and the monitor prints.
     QList<Call> callsUpToNow()
     {
         const QString marker = u"marker%1"_s.arg(++m_markers);
-        FeedbackImpactSink markerSink(marker);
-        if (!QTest::qWaitFor([&] { return markerSink.isConnected(); }, bound))
-            return { { u"the marker sink never connected"_s, {}, {}, 0 } };
-        markerSink.impactOccurred(ImpactStyle::Medium);
+        QDBusMessage markerCall = QDBusMessage::createMethodCall(u"org.sigxcpu.Feedback"_s,
+            u"/org/sigxcpu/Feedback"_s, u"org.sigxcpu.Feedback"_s, u"TriggerFeedback"_s);
+        markerCall << marker << u"button-pressed"_s << QVariantMap() << -1;
+        QDBusPendingCallWatcher answer(QDBusConnection::sessionBus().asyncCall(markerCall));
+        bool answered = false;
+        connect(&answer, &QDBusPendingCallWatcher::finished, this, [&] { answered = true; });
         QList<Call> seen;
-        const bool markerSeen = QTest::qWaitFor(
+        const bool markerAnswered = QTest::qWaitFor(
             [&] {
                 seen = calls();
-                return std::any_of(seen.cbegin(), seen.cend(),
-                    [&](const Call &call) { return call.appId == marker; });
+                return answered && std::any_of(seen.cbegin(), seen.cend(), [&](const Call &call) {
+                    return call.appId == marker && !call.answer.isEmpty();
+                });
             },
             bound);
-        if (!markerSeen)
-            return { { u"the marker never reached the monitor"_s, {}, {}, 0 } };
+        if (!markerAnswered)
+            return { { u"the marker was not answered"_s, {}, {}, 0, {} } };
         QList<Call> ours;
         for (const Call &call : seen) {
             if (call.appId == marker)
@@ -142,9 +174,12 @@ private slots:
         QVERIFY2(m_bus.start(config, bound), qPrintable(m_bus.error()));
         m_address = m_bus.address();
 
+        // The calls to the daemon, and every answer and error on the bus: the test picks the
+        // answers to those calls.
         m_monitor.start(u"dbus-monitor"_s,
             { u"--address"_s, m_address, u"--monitor"_s,
-                u"type='method_call',interface='org.sigxcpu.Feedback'"_s });
+                u"type='method_call',interface='org.sigxcpu.Feedback'"_s, u"type='method_return'"_s,
+                u"type='error'"_s });
         QVERIFY2(m_monitor.waitForStarted(bound), qPrintable(m_monitor.errorString()));
         startDaemon();
     }
@@ -200,9 +235,6 @@ private slots:
         FeedbackImpactSink sink(appId);
         QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
         sink.impactOccurred(style);
-        QCOMPARE(sink.callsInFlight(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(sink.callsInFlight(), 0, bound);
-        QCOMPARE(sink.failedCalls(), 0);
 
         const QList<Call> seen = callsUpToNow();
         QCOMPARE(seen.size(), 1);
@@ -210,6 +242,8 @@ private slots:
         QCOMPARE(seen[0].event, QString::fromUtf8(FeedbackImpactSink::eventName(style)));
         QCOMPARE(seen[0].hints, QStringList({ u"profile"_s, u"quiet"_s }));
         QCOMPARE(seen[0].timeout, -1);
+        // The daemon took it.
+        QCOMPARE(seen[0].answer, u"return"_s);
     }
 
     // No daemon, no calls: impacts are dropped, not queued for later. When it comes, the next
@@ -222,21 +256,19 @@ private slots:
         QVERIFY(!sink.isConnected());
         for (int i = 0; i < 3; ++i)
             sink.impactOccurred(ImpactStyle::Soft);
-        QCOMPARE(sink.callsInFlight(), 0);
 
+        // Any call sent while the daemon was away would be on the monitor before this one.
         startDaemon();
         QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
         sink.impactOccurred(ImpactStyle::Heavy);
-        QTRY_COMPARE_WITH_TIMEOUT(sink.callsInFlight(), 0, bound);
-        QCOMPARE(sink.failedCalls(), 0);
         const QList<Call> seen = callsUpToNow();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].event, u"button-pressed"_s);
+        QCOMPARE(seen[0].answer, u"return"_s);
 
         stopDaemon();
         QTRY_VERIFY_WITH_TIMEOUT(!sink.isConnected(), bound);
         sink.impactOccurred(ImpactStyle::Light);
-        QCOMPARE(sink.callsInFlight(), 0);
         startDaemon();
         QVERIFY(callsUpToNow().isEmpty());
     }
@@ -254,12 +286,14 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 sink->impactOccurred(ImpactStyle::Rigid);
         }
-        // A later sink's answer comes back after theirs.
+        // A later sink's answer comes back after theirs, and the marker's after that.
         FeedbackImpactSink later(appId);
         QTRY_VERIFY_WITH_TIMEOUT(later.isConnected(), bound);
         later.impactOccurred(ImpactStyle::Light);
-        QTRY_COMPARE_WITH_TIMEOUT(later.callsInFlight(), 0, bound);
-        QCOMPARE(later.failedCalls(), 0);
+        const QList<Call> seen = callsUpToNow();
+        QCOMPARE(seen.size(), 6);
+        for (const Call &call : seen)
+            QCOMPARE(call.answer, u"return"_s);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "PlistUserDefaults.h"
 #include "PropertyList.h"
+#include "RawUserDefaults.h"
+#include "StoredKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,13 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The odd and bad files the store meets are the plist fuzzer's seeds as well: one copy, in its
+// corpus.
+QByteArray seed(const QString &name)
+{
+    return readAll(QFINDTESTDATA(u"../fuzz/corpus/propertylist/"_s + name));
+}
+
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -100,6 +109,8 @@ private:
     rlimit m_old {};
 };
 
+using Store = RawUserDefaults<PlistUserDefaults>;
+
 const QStringList gameKeys = {
     u"hasCompletedOnboarding"_s,
     u"hapticsEnabled"_s,
@@ -123,9 +134,9 @@ class TestPlistUserDefaults : public QObject
     std::unique_ptr<Lines> m_linesStorage;
 
     QString path() const { return m_dir->filePath(u"tovarin/defaults.plist"_s); }
-    std::unique_ptr<PlistUserDefaults> open(std::chrono::milliseconds delay = std::chrono::hours(1))
+    std::unique_ptr<Store> open(std::chrono::milliseconds delay = std::chrono::hours(1))
     {
-        return std::make_unique<PlistUserDefaults>(path(),
+        return std::make_unique<Store>(path(),
             PlistUserDefaults::Options {
                 delay, std::chrono::milliseconds(0), m_lines->reporter() });
     }
@@ -142,55 +153,59 @@ private slots:
     void writesAreReadAtOnceAndKept()
     {
         const QDateTime when(QDate(2070, 1, 1), QTime(0, 0, 1, 999), Qt::UTC);
+        const BoolSetting b { u"b"_s };
+        const IntegerSetting i { u"i"_s };
+        const DateSetting d { u"d"_s };
+        const ArraySetting l { u"l"_s };
         {
             auto store = open();
-            store->setBool(u"b"_s, true);
-            store->setInteger(u"i"_s, std::numeric_limits<qint64>::min());
-            store->setDate(u"d"_s, when);
-            store->setString(u"s"_s, u"‘hi’"_s);
-            store->setStringList(u"l"_s, { u"x"_s, u"x"_s });
+            store->setValue(b, true);
+            store->setValue(i, std::numeric_limits<qint64>::min());
+            store->setValue(d, when);
+            store->setObject(u"s"_s, u"‘hi’"_s);
+            store->setStringList(l.key, { u"x"_s, u"x"_s });
             // Visible before anything reaches the disk.
             QVERIFY(!QFile::exists(path()));
-            QCOMPARE(store->boolValue(u"b"_s), true);
-            QCOMPARE(store->integer(u"i"_s), std::numeric_limits<qint64>::min());
-            QCOMPARE(store->date(u"d"_s), when.addMSecs(-999));
+            QCOMPARE(store->value(b), true);
+            QCOMPARE(store->value(i), std::numeric_limits<qint64>::min());
+            QCOMPARE(store->value(d), when.addMSecs(-999));
             QCOMPARE(store->object(u"s"_s), QVariant(u"‘hi’"_s));
-            QCOMPARE(store->array(u"l"_s), QVariantList({ u"x"_s, u"x"_s }));
+            QCOMPARE(store->value(l), QVariantList({ u"x"_s, u"x"_s }));
             QVERIFY(store->sync());
         }
         auto again = open();
-        QCOMPARE(again->boolValue(u"b"_s), true);
-        QCOMPARE(again->integer(u"i"_s), std::numeric_limits<qint64>::min());
-        QCOMPARE(again->date(u"d"_s), when.addMSecs(-999));
+        QCOMPARE(again->value(b), true);
+        QCOMPARE(again->value(i), std::numeric_limits<qint64>::min());
+        QCOMPARE(again->value(d), when.addMSecs(-999));
         QCOMPARE(again->object(u"s"_s), QVariant(u"‘hi’"_s));
-        QCOMPARE(again->array(u"l"_s), QVariantList({ u"x"_s, u"x"_s }));
+        QCOMPARE(again->value(l), QVariantList({ u"x"_s, u"x"_s }));
         QCOMPARE(m_lines->all(), QStringList());
     }
 
     void writeLandsWithoutBeingAsked()
     {
         auto store = open(std::chrono::milliseconds(50));
-        store->setInteger(u"review_questionCount"_s, 3);
+        store->setValue(StoredKeys::reviewQuestionCount, 3);
         QTRY_COMPARE_WITH_TIMEOUT(parsedFile(path()).value(u"review_questionCount"_s),
             QVariant::fromValue<qint64>(3), 20000);
     }
 
     void destructionWritesPendingChanges()
     {
-        open()->setBool(u"hasCompletedOnboarding"_s, true);
+        open()->setValue(StoredKeys::hasCompletedOnboarding, true);
         QCOMPARE(parsedFile(path()).value(u"hasCompletedOnboarding"_s), QVariant(true));
     }
 
     void unknownValuesSurvive()
     {
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        QVERIFY(writeAll(path(), seed(u"unknown-values.plist"_s)));
         const QVariantMap before = parsedFile(path());
         QCOMPARE(before.size(), 10);
         {
             auto store = open();
-            store->setBool(u"hasCompletedOnboarding"_s, true);
+            store->setValue(StoredKeys::hasCompletedOnboarding, true);
             QVERIFY(store->sync());
-            store->setInteger(u"review_questionCount"_s, 1);
+            store->setValue(StoredKeys::reviewQuestionCount, 1);
         }
         QVariantMap expected = before;
         expected.insert(u"hasCompletedOnboarding"_s, true);
@@ -216,14 +231,14 @@ private slots:
     void saveKeepsTheFilesMode()
     {
         QFETCH(int, mode);
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/unknown-values.plist"))));
+        QVERIFY(writeAll(path(), seed(u"unknown-values.plist"_s)));
         const QByteArray file = QFile::encodeName(path());
         QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
         struct stat before = {};
         QCOMPARE(::stat(file.constData(), &before), 0);
         {
             auto store = open();
-            store->setBool(u"hasCompletedOnboarding"_s, true);
+            store->setValue(StoredKeys::hasCompletedOnboarding, true);
             QVERIFY(store->sync());
         }
         struct stat after = {};
@@ -236,7 +251,7 @@ private slots:
 
     void wrongTypesAreLeftAlone()
     {
-        QVERIFY(writeAll(path(), readAll(QFINDTESTDATA("fixtures/wrong-types.plist"))));
+        QVERIFY(writeAll(path(), seed(u"wrong-types.plist"_s)));
         const QVariantMap before = parsedFile(path());
         QCOMPARE(before.keys(), [] {
             auto k = gameKeys;
@@ -246,17 +261,17 @@ private slots:
         auto store = open();
         for (const QString &key : gameKeys)
             QVERIFY(store->object(key).isValid());
-        // Each key read the way the game reads it.
-        QCOMPARE(store->array(u"FavoriteQuestions"_s), std::nullopt);
-        QCOMPARE(store->boolValue(u"hapticsEnabled"_s), false);
-        QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), false);
-        QCOMPARE(store->date(u"review_installDate"_s), std::nullopt);
-        QCOMPARE(store->date(u"review_lastPromptDate"_s), std::nullopt);
-        QCOMPARE(store->boolValue(u"review_promptedAfterOnboarding"_s), false);
-        QCOMPARE(store->boolValue(u"review_promptedAfterTenQuestions"_s), false);
-        QCOMPARE(store->boolValue(u"review_promptedOnSecondDay"_s), false);
-        QCOMPARE(store->integer(u"review_questionCount"_s), 0);
-        store->setBool(u"unrelated"_s, true);
+        // Each key read the way the game reads it: as if it were absent.
+        QCOMPARE(store->value(StoredKeys::favoriteQuestions), std::nullopt);
+        QCOMPARE(store->value(StoredKeys::hapticsEnabled), true);
+        QCOMPARE(store->value(StoredKeys::hasCompletedOnboarding), false);
+        QCOMPARE(store->value(StoredKeys::reviewInstallDate), std::nullopt);
+        QCOMPARE(store->value(StoredKeys::reviewLastPromptDate), std::nullopt);
+        QCOMPARE(store->value(StoredKeys::reviewPromptedAfterOnboarding), false);
+        QCOMPARE(store->value(StoredKeys::reviewPromptedAfterTenQuestions), false);
+        QCOMPARE(store->value(StoredKeys::reviewPromptedOnSecondDay), false);
+        QCOMPARE(store->value(StoredKeys::reviewQuestionCount), 0);
+        store->setValue(BoolSetting { u"unrelated"_s }, true);
         QVERIFY(store->sync());
         QVariantMap after = parsedFile(path());
         after.remove(u"unrelated"_s);
@@ -270,18 +285,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addRow("empty") << QByteArray();
         QTest::addRow("NUL bytes") << QByteArray(4096, '\0');
-        QTest::addRow("truncated XML") << readAll(QFINDTESTDATA("fixtures/truncated.plist"));
+        QTest::addRow("truncated XML") << seed(u"truncated.plist"_s);
         QTest::addRow("binary garbage") << QByteArray("\x7f"
                                                       "ELF\x02\x01\x01\x00\xff\xfe",
             10)
                                                .repeated(50);
-        QTest::addRow("root array") << readAll(QFINDTESTDATA("fixtures/root-array.plist"));
+        QTest::addRow("root array") << seed(u"root-array.plist"_s);
         QTest::addRow("100000-deep nesting") << "<plist><dict><key>k</key>"
                 + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
                 + "</dict></plist>";
         // An external entity would read as empty text and be saved back empty.
-        QTest::addRow("external entity")
-            << readAll(QFINDTESTDATA("fixtures/external-entity.plist"));
+        QTest::addRow("external entity") << seed(u"external-entity.plist"_s);
         QTest::addRow("internal entity")
             << QByteArray("<!DOCTYPE plist [<!ENTITY yes \"<true/>\">]>\n"
                           "<plist><dict><key>hasCompletedOnboarding</key>&yes;</dict></plist>");
@@ -305,7 +319,7 @@ private slots:
         QCOMPARE(m_lines->all().size(), 1);
         QVERIFY(m_lines->all().first().contains(copies.first()));
 
-        store->setBool(u"hasCompletedOnboarding"_s, true);
+        store->setValue(StoredKeys::hasCompletedOnboarding, true);
         QVERIFY(store->sync());
         QCOMPARE(parsedFile(path()), QVariantMap({ { u"hasCompletedOnboarding"_s, true } }));
     }
@@ -379,8 +393,8 @@ private slots:
                 && m_lines->all().first().contains(said),
             qPrintable(m_lines->all().first()));
 
-        store->setInteger(u"review_questionCount"_s, 4);
-        QCOMPARE(store->integer(u"review_questionCount"_s), 4);
+        store->setValue(StoredKeys::reviewQuestionCount, 4);
+        QCOMPARE(store->value(StoredKeys::reviewQuestionCount), 4);
         QVERIFY(!store->sync());
         store.reset();
         struct stat after = {};
@@ -398,23 +412,23 @@ private slots:
     {
         {
             auto first = open();
-            first->setInteger(u"review_questionCount"_s, 1);
-            first->setString(u"padding"_s, QString(200, u'p'));
+            first->setValue(StoredKeys::reviewQuestionCount, 1);
+            first->setObject(u"padding"_s, QString(200, u'p'));
             QVERIFY(first->sync());
         }
         const QByteArray old = readAll(path());
         auto store = open();
-        store->setInteger(u"review_questionCount"_s, 2);
+        store->setValue(StoredKeys::reviewQuestionCount, 2);
         {
             FileSizeLimit full(64);
             QVERIFY(!store->sync());
-            store->setInteger(u"review_questionCount"_s, 3);
+            store->setValue(StoredKeys::reviewQuestionCount, 3);
             QVERIFY(!store->sync());
         }
         QCOMPARE(readAll(path()), old);
         // Each failed write took its temporary file with it.
         QCOMPARE(temporaries(QFileInfo(path()).path()), QStringList());
-        QCOMPARE(store->integer(u"review_questionCount"_s), 3);
+        QCOMPARE(store->value(StoredKeys::reviewQuestionCount), 3);
         QCOMPARE(m_lines->all().size(), 1);
         QVERIFY(m_lines->all().first().contains(u"cannot save"_s));
 
@@ -429,9 +443,9 @@ private slots:
         // A file where the folder should be.
         QVERIFY(writeAll(m_dir->filePath(u"tovarin"_s), "not a folder"));
         auto store = open();
-        store->setBool(u"hasCompletedOnboarding"_s, true);
+        store->setValue(StoredKeys::hasCompletedOnboarding, true);
         QVERIFY(!store->sync());
-        QCOMPARE(store->boolValue(u"hasCompletedOnboarding"_s), true);
+        QCOMPARE(store->value(StoredKeys::hasCompletedOnboarding), true);
         QCOMPARE(readAll(m_dir->filePath(u"tovarin"_s)), QByteArray("not a folder"));
         QCOMPARE(m_lines->all().size(), 1);
         // What is wrong, not only what failed.
@@ -471,14 +485,14 @@ private slots:
 
         {
             auto store = open();
-            store->setBool(u"hasCompletedOnboarding"_s, true);
+            store->setValue(StoredKeys::hasCompletedOnboarding, true);
             QVERIFY(store->sync());
             QCOMPARE(m_lines->all().size(), stale.size());
             for (const QString &name : stale) {
                 QVERIFY2(m_lines->all().filter(in(name)).size() == 1,
                     qPrintable(m_lines->all().join(u'\n')));
             }
-            store->setBool(u"hasCompletedOnboarding"_s, false);
+            store->setValue(StoredKeys::hasCompletedOnboarding, false);
             QVERIFY(store->sync());
         }
         QCOMPARE(m_lines->all().size(), stale.size());
@@ -506,8 +520,8 @@ private slots:
         QVERIFY(QFile::link(real, path()));
         {
             auto store = open();
-            QCOMPARE(store->boolValue(u"kept"_s), true);
-            store->setInteger(u"review_questionCount"_s, 7);
+            QCOMPARE(store->value(BoolSetting { u"kept"_s }), true);
+            store->setValue(StoredKeys::reviewQuestionCount, 7);
             QVERIFY(store->sync());
         }
         QCOMPARE(QFileInfo(path()).symLinkTarget(), real);
@@ -524,18 +538,18 @@ private slots:
     {
         auto a = open();
         auto b = open();
-        a->setInteger(u"review_questionCount"_s, 5);
-        b->setBool(u"hasCompletedOnboarding"_s, true);
+        a->setValue(StoredKeys::reviewQuestionCount, 5);
+        b->setValue(StoredKeys::hasCompletedOnboarding, true);
         QVERIFY(a->sync());
         QVERIFY(b->sync());
-        a->setBool(u"review_promptedOnSecondDay"_s, true);
+        a->setValue(StoredKeys::reviewPromptedOnSecondDay, true);
         QVERIFY(a->sync());
         const QVariantMap onDisk = parsedFile(path());
         QCOMPARE(onDisk.value(u"review_questionCount"_s), QVariant::fromValue<qint64>(5));
         QCOMPARE(onDisk.value(u"hasCompletedOnboarding"_s), QVariant(true));
         QCOMPARE(onDisk.value(u"review_promptedOnSecondDay"_s), QVariant(true));
         // And each sees what the other stored, once it has written.
-        QCOMPARE(a->boolValue(u"hasCompletedOnboarding"_s), true);
+        QCOMPARE(a->value(StoredKeys::hasCompletedOnboarding), true);
     }
 };
 

@@ -220,7 +220,7 @@ private slots:
 
     void fixtureSurvivesRewrite()
     {
-        QFile file(QFINDTESTDATA("fixtures/unknown-values.plist"));
+        QFile file(QFINDTESTDATA("../fuzz/corpus/propertylist/unknown-values.plist"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const auto first = PropertyList::parse(file.readAll());
         QVERIFY2(first.root, qPrintable(first.error));

@@ -28,8 +28,6 @@ class FeedbackImpactSink::Link final : public QObject
 public:
     bool onBus = false;
     bool daemonPresent = false;
-    int inFlight = 0;
-    int failed = 0;
 
     // Joins the bus, then follows the daemon's name: changes as they come, and whether it is
     // there now, asked without waiting. Messages arrive in the order the bus sent them, so the
@@ -119,16 +117,6 @@ bool FeedbackImpactSink::isConnected() const
     return m_link->daemonPresent;
 }
 
-int FeedbackImpactSink::callsInFlight() const
-{
-    return m_link->inFlight;
-}
-
-int FeedbackImpactSink::failedCalls() const
-{
-    return m_link->failed;
-}
-
 void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
 {
     // No call goes out while the daemon is away, so a desktop without one sees no bus traffic.
@@ -140,13 +128,9 @@ void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)
     call.setAutoStartService(false);
     call << m_appId << QString::fromLatin1(eventName(style))
          << QVariantMap { { u"profile"_s, QString::fromLatin1(profile()) } } << playOnce;
-    ++m_link->inFlight;
-    Link *link = m_link.get();
-    link->whenAnswered(
-        QDBusConnection::sessionBus().asyncCall(call), [link](const QDBusPendingCall &answer) {
-            --link->inFlight;
+    m_link->whenAnswered(
+        QDBusConnection::sessionBus().asyncCall(call), [](const QDBusPendingCall &answer) {
             if (answer.isError()) {
-                ++link->failed;
                 qCDebug(lcHaptics).noquote()
                     << "the feedback daemon did not take an impact:" << answer.error().message();
             }

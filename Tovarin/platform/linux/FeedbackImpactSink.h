@@ -32,9 +32,6 @@ public:
     [[nodiscard]] bool isOnBus() const;
     // On the bus, and the daemon owns its name there.
     [[nodiscard]] bool isConnected() const;
-    // Calls sent and not yet answered, and calls the daemon answered with an error.
-    [[nodiscard]] int callsInFlight() const;
-    [[nodiscard]] int failedCalls() const;
 
 private:
     class Link;

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QResource>
 #include <QTextLayout>
@@ -12,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-int g_drawn = 0;
+Q_LOGGING_CATEGORY(lcEmoji, "tovarin.emoji", QtInfoMsg)
 }
 
 PreparedEmoji::Drawn PreparedEmoji::render(
@@ -118,14 +119,10 @@ PreparedEmoji::Drawn PreparedEmoji::image(
         }
     }
     if (drawn.image.isNull()) {
-        ++g_drawn;
+        qCDebug(lcEmoji) << "no prepared image of" << emoji << "at" << pixelSize << "px, scale"
+                         << devicePixelRatio << "- drawn now";
         drawn = render(emoji, pixelSize, devicePixelRatio);
     }
     cache.insert(cacheKey, drawn);
     return drawn;
-}
-
-int PreparedEmoji::drawnOnTheSpot()
-{
-    return g_drawn;
 }

@@ -25,9 +25,9 @@ struct Drawn
 // pixel ratio.
 [[nodiscard]] Drawn render(const QString &emoji, int pixelSize, qreal devicePixelRatio);
 
-// The prepared image of an emoji at a size and scale, or else one drawn now (counted).
+// The prepared image of an emoji at a size and scale, or else one drawn now (said on the
+// tovarin.emoji log).
 [[nodiscard]] Drawn image(const QString &emoji, int pixelSize, qreal devicePixelRatio);
-[[nodiscard]] int drawnOnTheSpot();
 
 // The key under which the prepared images keep one emoji at one size.
 [[nodiscard]] QString key(const QString &emoji, int pixelSize);
