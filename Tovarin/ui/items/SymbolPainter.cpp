@@ -160,7 +160,7 @@ QImage SymbolPainter::image(
 {
     const QPainterPath path = outlines().value(name);
     const int pixels = int(std::ceil(size * ratio));
-    if (path.isEmpty() || pixels <= 0)
+    if (path.isEmpty() || pixels <= 0 || !(lineWidth > 0))
         return {};
     // Every look painted in this run: the screens use a handful at one or two ratios and text
     // sizes, so nothing needs to go.
