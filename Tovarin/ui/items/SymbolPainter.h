@@ -20,8 +20,7 @@ class SymbolPainter : public QQuickItem
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged REQUIRED)
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(
-        qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged REQUIRED)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged REQUIRED)
     QML_NAMED_ELEMENT(Symbol)
 
 public:
