@@ -8,6 +8,8 @@ set(TOVARIN_PREPARED_SCALES 100 125 150 200 300)
 set(TOVARIN_THEME_EMOJI_SIZE 44)
 # The weights of the rounded face the screens use.
 set(TOVARIN_FONT_WEIGHTS 400 500 600 700)
+# The build machine's colour emoji face: the game's emoji face is cut from it, and the theme emoji
+# are drawn in it. At run time the platform names the system's own (Platform::emojiFamily).
 set(TOVARIN_SYSTEM_EMOJI_FAMILY "Noto Color Emoji")
 list(JOIN TOVARIN_PREPARED_SCALES ", " tovarin_scales_list)
 list(JOIN TOVARIN_FONT_WEIGHTS ", " tovarin_weights_list)
@@ -30,4 +32,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     target_link_libraries(prepare_emoji PRIVATE tovarin_emoji tovarin_core tovarin_warnings)
     qt_add_executable(prepare_shadows ${CMAKE_CURRENT_LIST_DIR}/prepare_shadows.cpp)
     target_link_libraries(prepare_shadows PRIVATE tovarin_shadows tovarin_core tovarin_warnings)
+    # How the look's file is read, as the screens read it.
+    target_include_directories(prepare_shadows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../ui/style)
 endif()

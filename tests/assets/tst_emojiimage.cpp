@@ -2,6 +2,7 @@
 // emoji as images, and the bundled emoji face that texts fall back to.
 #include "Fonts.h"
 #include "Game.h"
+#include "Platform.h"
 #include "PreparedEmoji.h"
 #include "Theme.h"
 
@@ -82,8 +83,7 @@ private slots:
         QFETCH(QString, emoji);
         QFETCH(int, pixelSize);
         QVERIFY(QFontDatabase::families().contains(u"Tovarin Emoji"_s));
-        const auto [system, systemBox]
-            = drawn(QString::fromUtf16(systemEmojiFamily), emoji, pixelSize);
+        const auto [system, systemBox] = drawn(Platform::emojiFamily(), emoji, pixelSize);
         const auto [bundled, bundledBox] = drawn(u"Tovarin Emoji"_s, emoji, pixelSize);
         QVERIFY(!blank(system));
         QCOMPARE(bundledBox, systemBox);
@@ -109,7 +109,7 @@ private slots:
         view.setColor(Qt::black);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({ { u"emoji"_s, emoji }, { u"pixelSize"_s, pixelSize },
-            { u"family"_s, QString::fromUtf16(systemEmojiFamily) } });
+            { u"family"_s, Platform::emojiFamily() } });
         view.setSource(QUrl(u"qrc:/EmojiTest/EmojiPair.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.resize(200, 200);

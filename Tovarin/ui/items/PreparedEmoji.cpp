@@ -18,7 +18,7 @@ int g_drawn = 0;
 PreparedEmoji::Drawn PreparedEmoji::render(
     const QString &emoji, int pixelSize, qreal devicePixelRatio)
 {
-    QFont font(QString::fromUtf16(systemEmojiFamily));
+    QFont font(family());
     font.setPixelSize(pixelSize);
     QTextLayout layout(emoji, font);
     layout.beginLayout();
@@ -33,6 +33,24 @@ PreparedEmoji::Drawn PreparedEmoji::render(
     QPainter painter(&image);
     layout.draw(&painter, QPointF(0, 0));
     return { image, QSizeF(line.naturalTextWidth(), line.height()) };
+}
+
+namespace {
+QString &emojiFamily()
+{
+    static QString family;
+    return family;
+}
+} // namespace
+
+void PreparedEmoji::setFamily(const QString &family)
+{
+    emojiFamily() = family;
+}
+
+QString PreparedEmoji::family()
+{
+    return emojiFamily();
 }
 
 QString PreparedEmoji::key(const QString &emoji, int pixelSize)

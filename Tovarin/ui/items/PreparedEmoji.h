@@ -21,6 +21,11 @@ struct Drawn
     QSizeF box;
 };
 
+// The family of the system's colour emoji face, which the emoji are drawn in: set once, before
+// any is drawn, by whoever knows it (the platform at run time, the build for its images).
+void setFamily(const QString &family);
+[[nodiscard]] QString family();
+
 // The emoji as a line of text in the emoji face would draw it: the whole line box, at a device
 // pixel ratio.
 [[nodiscard]] Drawn render(const QString &emoji, int pixelSize, qreal devicePixelRatio);
