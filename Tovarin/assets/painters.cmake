@@ -19,12 +19,19 @@ target_include_directories(tovarin_prepared INTERFACE ${CMAKE_CURRENT_BINARY_DIR
 
 # The painters live with the items that show their images, in ui/items.
 cmake_path(SET tovarin_items_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../ui/items")
+# Both keep their prepared images in one packed format, and what they make in one kind of cache.
+add_library(tovarin_packed_images STATIC ${tovarin_items_dir}/PackedImages.h
+            ${tovarin_items_dir}/PackedImages.cpp ${tovarin_items_dir}/ImageCache.h)
+target_include_directories(tovarin_packed_images PUBLIC ${tovarin_items_dir})
+target_link_libraries(tovarin_packed_images PUBLIC Qt6::Gui PRIVATE tovarin_warnings)
 add_library(tovarin_emoji STATIC ${tovarin_items_dir}/PreparedEmoji.h ${tovarin_items_dir}/PreparedEmoji.cpp)
 target_include_directories(tovarin_emoji PUBLIC ${tovarin_items_dir})
-target_link_libraries(tovarin_emoji PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
+target_link_libraries(tovarin_emoji PUBLIC tovarin_prepared tovarin_packed_images Qt6::Gui
+                                    PRIVATE tovarin_warnings)
 add_library(tovarin_shadows STATIC ${tovarin_items_dir}/ShadowImage.h ${tovarin_items_dir}/ShadowImage.cpp)
 target_include_directories(tovarin_shadows PUBLIC ${tovarin_items_dir})
-target_link_libraries(tovarin_shadows PUBLIC tovarin_prepared Qt6::Gui PRIVATE tovarin_warnings)
+target_link_libraries(tovarin_shadows PUBLIC tovarin_prepared tovarin_packed_images Qt6::Gui
+                                      PRIVATE tovarin_warnings)
 
 # The painters run where the build runs; a cross build makes them with host/.
 if(NOT CMAKE_CROSSCOMPILING)

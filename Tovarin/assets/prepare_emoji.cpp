@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     for (int scale : preparedScales) {
-        QList<std::pair<QString, PreparedEmoji::Drawn>> images;
+        QList<std::pair<QString, PackedImages::Image>> images;
         for (const QString &size : args.mid(3)) {
             for (const Theme &theme : Theme::allThemes()) {
                 images.append({ PreparedEmoji::key(theme.emoji(), size.toInt()),
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
             }
         }
         QFile out(folder.filePath(QFileInfo(PreparedEmoji::resourcePath(scale)).fileName()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(PreparedEmoji::pack(images)) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(PackedImages::pack(images)) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

@@ -5,6 +5,7 @@
 // Usage: prepare_shadows <output folder> <look.json>
 #include "LookRules.h"
 #include "OnboardingViewModel.h"
+#include "PackedImages.h"
 #include "Prepared.h"
 #include "ShadowImage.h"
 #include "Theme.h"
@@ -92,14 +93,15 @@ int main(int argc, char *argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     for (int scale : preparedScales) {
-        QList<std::pair<ShadowImage::Look, QImage>> images;
+        QList<std::pair<QString, PackedImages::Image>> images;
         for (const ShadowImage::Look &look : looks) {
-            const int pixels
-                = int(std::lround(ShadowImage::side(look.radius, look.blur) * (scale / 100.0)));
-            images.append({ look, ShadowImage::paint(look, pixels) });
+            const int side = ShadowImage::side(look.radius, look.blur);
+            const int pixels = int(std::lround(side * (scale / 100.0)));
+            images.append({ ShadowImage::key(look, pixels),
+                { ShadowImage::paint(look, pixels), QSizeF(side, side) } });
         }
         QFile out(folder.filePath(QFileInfo(ShadowImage::resourcePath(scale)).fileName()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(ShadowImage::pack(images)) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(PackedImages::pack(images)) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
