@@ -66,6 +66,9 @@ private slots:
     {
         Fonts::load();
         Game::setInstance(&m_game);
+        // The system's face as the platform names it, which the game's own is compared with.
+        QVERIFY(!Platform::emojiFamily().isEmpty());
+        QVERIFY(Platform::emojiFamily() != u"Tovarin Emoji"_s);
     }
 
     void bundledFaceSameAsSystem_data()
