@@ -3,7 +3,9 @@
 // Any other shadow, or these at another ratio, is painted when it is first shown.
 //
 // Usage: prepare_shadows <output folder> <look.json>
+#include "LookRules.h"
 #include "OnboardingViewModel.h"
+#include "PackedImages.h"
 #include "Prepared.h"
 #include "ShadowImage.h"
 #include "Theme.h"
@@ -55,23 +57,34 @@ int main(int argc, char *argv[])
     if (!radius || !blur || !opacity)
         return 1;
 
+    const auto colour = [&](const QString &name) {
+        const QColor value = QColor::fromString(palette.value(name).toString());
+        if (!value.isValid())
+            std::fprintf(
+                stderr, "no colour %s in %s\n", qPrintable(name), qPrintable(lookFile.fileName()));
+        return value.isValid() ? std::optional(value) : std::nullopt;
+    };
+    const std::optional<QColor> white = colour(QStringLiteral("white"));
+    if (!white)
+        return 1;
+    // Every colour the rules name, which the screens look up by its name alone.
+    const QMetaEnum names = QMetaEnum::fromType<NamedColor::Value>();
+    for (int i = 0; i < names.keyCount(); ++i) {
+        if (!colour(LookRules::colourName(NamedColor::Value(names.value(i)))))
+            return 1;
+    }
+
     QList<ShadowImage::Look> looks;
-    const QMetaEnum named = QMetaEnum::fromType<NamedColor::Value>();
     for (const OnboardingPage &page : OnboardingPage::builtIn()) {
-        QColor glow = QColor::fromRgbF(1, 1, 1);
-        if (!page.gradient.isEmpty()) {
-            const QString name
-                = QString::fromLatin1(named.valueToKey(page.gradient.first())).toLower();
-            glow = QColor::fromString(palette.value(name).toString());
-            if (!glow.isValid()) {
-                std::fprintf(stderr, "no colour %s in %s\n", qPrintable(name),
-                    qPrintable(lookFile.fileName()));
+        QList<QColor> colours;
+        for (NamedColor::Value named : page.gradient) {
+            const std::optional<QColor> value = colour(LookRules::colourName(named));
+            if (!value)
                 return 1;
-            }
+            colours.append(*value);
         }
-        // As QML's Qt.rgba takes it: a float.
-        glow.setAlphaF(float(*opacity));
-        const ShadowImage::Look look { *radius, *blur, glow };
+        const ShadowImage::Look look { *radius, *blur,
+            LookRules::sampleGlow(colours, *white, *opacity) };
         if (!looks.contains(look))
             looks.append(look);
     }
@@ -80,14 +93,15 @@ int main(int argc, char *argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     for (int scale : preparedScales) {
-        QList<std::pair<ShadowImage::Look, QImage>> images;
+        QList<std::pair<QString, PackedImages::Image>> images;
         for (const ShadowImage::Look &look : looks) {
-            const int pixels
-                = int(std::lround(ShadowImage::side(look.radius, look.blur) * (scale / 100.0)));
-            images.append({ look, ShadowImage::paint(look, pixels) });
+            const int side = ShadowImage::side(look.radius, look.blur);
+            const int pixels = int(std::lround(side * (scale / 100.0)));
+            images.append({ ShadowImage::key(look, pixels),
+                { ShadowImage::paint(look, pixels), QSizeF(side, side) } });
         }
         QFile out(folder.filePath(QFileInfo(ShadowImage::resourcePath(scale)).fileName()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(ShadowImage::pack(images)) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(PackedImages::pack(images)) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

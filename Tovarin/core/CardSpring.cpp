@@ -102,5 +102,5 @@ void Spring::state(double dt, double *offset, double *speed) const
 
 Spring cardSpring()
 {
-    return Spring::fromResponse(0.6, 0.8);
+    return Spring::fromResponse(cardSpringResponse, cardSpringDampingFraction);
 }

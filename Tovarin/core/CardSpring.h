@@ -37,6 +37,8 @@ private:
     double m_velocity0 = 0.0;
 };
 
-// The deck card's spring: response 0.6 s, damping fraction 0.8, that is stiffness (2π/0.6)² and
-// damping coefficient 4π·0.8/0.6.
+// The deck card's spring, and any SpringValue's until it is given another: a period in seconds and
+// a damping fraction a little under critical, so the card settles without a visible bounce.
+inline constexpr double cardSpringResponse = 0.6;
+inline constexpr double cardSpringDampingFraction = 0.8;
 [[nodiscard]] Spring cardSpring();

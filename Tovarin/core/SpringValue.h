@@ -57,8 +57,8 @@ private:
     void setRunning(bool running);
     void rebuild();
 
-    double m_response = 0.6;
-    double m_dampingFraction = 0.8;
+    double m_response = cardSpringResponse;
+    double m_dampingFraction = cardSpringDampingFraction;
     Spring m_spring;
     double m_time = 0.0;
     double m_value = 0.0;

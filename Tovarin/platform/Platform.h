@@ -49,4 +49,8 @@ public:
     // Waits, briefly, for the player's settings asked for at creation, so that the first frame is
     // drawn at their text size.
     virtual void awaitDesktopSettings() = 0;
+
+    // The family of the system's colour emoji face, which draws any emoji the game's own emoji
+    // face lacks; empty where there is none. Once the application object exists.
+    [[nodiscard]] static QString emojiFamily();
 };

@@ -142,11 +142,7 @@ Item {
                 radius: Style.sampleCardRadius
                 text: root.page.cardText
                 gradientColors: card.colours
-                // The first colour glows, or white when there is none.
-                glowColor: card.colours.length > 0
-                           ? Qt.rgba(card.colours[0].r, card.colours[0].g, card.colours[0].b,
-                                     Style.sampleGlowOpacity)
-                           : Qt.rgba(Style.white.r, Style.white.g, Style.white.b, Style.sampleGlowOpacity)
+                glowColor: Style.sampleGlow(card.colours)
                 headerFont: Style.rounded(Style.caption, Font.Bold)
                 headerColor: Style.dimLabel
                 headerTopPadding: root.cardYields ? 16 : 22

@@ -3,6 +3,7 @@
 #include "CategoryLog.h"
 #include "Fonts.h"
 #include "Game.h"
+#include "Platform.h"
 #include "PreparedEmoji.h"
 #include "Theme.h"
 
@@ -66,6 +67,9 @@ private slots:
     {
         Fonts::load();
         Game::setInstance(&m_game);
+        // The system's face as the platform names it, which the game's own is compared with.
+        QVERIFY(!Platform::emojiFamily().isEmpty());
+        QVERIFY(Platform::emojiFamily() != u"Tovarin Emoji"_s);
     }
 
     void bundledFaceSameAsSystem_data()
@@ -83,8 +87,7 @@ private slots:
         QFETCH(QString, emoji);
         QFETCH(int, pixelSize);
         QVERIFY(QFontDatabase::families().contains(u"Tovarin Emoji"_s));
-        const auto [system, systemBox]
-            = drawn(QString::fromUtf16(systemEmojiFamily), emoji, pixelSize);
+        const auto [system, systemBox] = drawn(Platform::emojiFamily(), emoji, pixelSize);
         const auto [bundled, bundledBox] = drawn(u"Tovarin Emoji"_s, emoji, pixelSize);
         QVERIFY(!blank(system));
         QCOMPARE(bundledBox, systemBox);
@@ -111,7 +114,7 @@ private slots:
         view.setColor(Qt::black);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({ { u"emoji"_s, emoji }, { u"pixelSize"_s, pixelSize },
-            { u"family"_s, QString::fromUtf16(systemEmojiFamily) } });
+            { u"family"_s, Platform::emojiFamily() } });
         view.setSource(QUrl(u"qrc:/EmojiTest/EmojiPair.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.resize(200, 200);

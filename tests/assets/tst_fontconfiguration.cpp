@@ -177,6 +177,44 @@ private slots:
         QCOMPARE(listedFiles(), QSet<QString> { m_emoji });
     }
 
+    // The emoji face's family, as the platform hands it to the screens: the face the game's
+    // configuration holds, else the colour face the configuration in use matches for emoji, else
+    // none (a monochrome face would draw emoji as outlines).
+    void emojiFamily_data()
+    {
+        QTest::addColumn<bool>("gameConfiguration");
+        QTest::addColumn<bool>("askedForTheFace");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the game's, its face") << true << true << u"Tovarin Emoji"_s;
+        QTest::newRow("the game's, another face") << true << false << u"Tovarin Emoji"_s;
+        QTest::newRow("no colour face") << false << true << QString();
+    }
+
+    void emojiFamily()
+    {
+        QFETCH(bool, gameConfiguration);
+        QFETCH(bool, askedForTheFace);
+        QFETCH(QString, family);
+        if (gameConfiguration) {
+            QVERIFY(FontConfiguration::makeCurrent(m_emoji));
+        } else {
+            // The player's monochrome face alone.
+            const QString home = QFile::decodeName(qgetenv("HOME"));
+            QVERIFY(write(
+                home + u"/fonts.conf"_s, playerFile(QFileInfo(m_playersFace).absolutePath())));
+            FcConfig *config = FcConfigCreate();
+            QVERIFY(FcConfigParseAndLoad(config,
+                reinterpret_cast<const FcChar8 *>(
+                    QFile::encodeName(home + u"/fonts.conf"_s).constData()),
+                FcTrue));
+            QVERIFY(FcConfigBuildFonts(config));
+            QVERIFY(FcConfigSetCurrent(config));
+            FcConfigDestroy(config);
+            QCOMPARE(listedFiles(), QSet<QString> { m_playersFace });
+        }
+        QCOMPARE(FontConfiguration::emojiFamily(askedForTheFace ? m_emoji : m_playersFace), family);
+    }
+
     // Where the system's configuration stays: the current one is not replaced.
     void leavesTheSystemsConfiguration_data()
     {

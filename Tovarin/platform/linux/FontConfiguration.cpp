@@ -1,10 +1,62 @@
 #include "FontConfiguration.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
 #ifdef TOVARIN_OWN_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+
+#ifdef TOVARIN_OWN_FONTCONFIG
+namespace {
+
+QString familyOf(FcPattern *font)
+{
+    FcChar8 *family = nullptr;
+    return font && FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
+        ? QString::fromUtf8(reinterpret_cast<const char *>(family))
+        : QString();
+}
+
+// The family of the face at `file`, if the configuration in use lists it.
+QString listedFamily(const QString &file)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(
+        pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    const QString family = fonts && fonts->nfont > 0 ? familyOf(fonts->fonts[0]) : QString();
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// The family of the colour face the configuration in use draws emoji with, if it has one.
+QString matchedFamily()
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("emoji:color=true"));
+    if (!pattern)
+        return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcBool color = FcFalse;
+    const QString family
+        = match && FcPatternGetBool(match, FC_COLOR, 0, &color) == FcResultMatch && color
+        ? familyOf(match)
+        : QString();
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+} // namespace
 #endif
 
 QByteArray FontConfiguration::configuration(const QString &emojiFile)
@@ -42,6 +94,23 @@ QByteArray FontConfiguration::configuration(const QString &emojiFile)
 bool FontConfiguration::makeCurrent()
 {
     return makeCurrent(QStringLiteral(TOVARIN_SYSTEM_EMOJI_FILE));
+}
+
+QString FontConfiguration::emojiFamily()
+{
+    return emojiFamily(QStringLiteral(TOVARIN_SYSTEM_EMOJI_FILE));
+}
+
+QString FontConfiguration::emojiFamily(const QString &emojiFile)
+{
+#ifdef TOVARIN_OWN_FONTCONFIG
+    if (QString family = listedFamily(emojiFile); !family.isEmpty())
+        return family;
+    return matchedFamily();
+#else
+    Q_UNUSED(emojiFile)
+    return {};
+#endif
 }
 
 bool FontConfiguration::makeCurrent(const QString &emojiFile)

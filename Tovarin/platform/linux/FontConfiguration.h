@@ -22,6 +22,13 @@ bool makeCurrent();
 // The same for the emoji face at `emojiFile`.
 bool makeCurrent(const QString &emojiFile);
 
+// The family of the colour emoji face that draws emoji under the configuration in use: the face
+// the game's configuration is made for as fontconfig lists it, else (under the system's) the one
+// it chooses for emoji. Empty when it has none.
+[[nodiscard]] QString emojiFamily();
+// The same, for the emoji face at `emojiFile`.
+[[nodiscard]] QString emojiFamily(const QString &emojiFile);
+
 // The game's configuration for the emoji face at `emojiFile`, as fontconfig reads it.
 [[nodiscard]] QByteArray configuration(const QString &emojiFile);
 

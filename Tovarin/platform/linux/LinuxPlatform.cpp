@@ -20,6 +20,13 @@ void Platform::beforeApplication()
     FontConfiguration::makeCurrent();
 }
 
+QString Platform::emojiFamily()
+{
+    // Asked once: fontconfig's configuration is made current before the application exists.
+    static const QString family = FontConfiguration::emojiFamily();
+    return family;
+}
+
 std::optional<QString> Platform::windowSystemProblem(int argc, char *argv[])
 {
     QList<QByteArray> arguments;

@@ -1,10 +1,9 @@
 #include "PreparedEmoji.h"
 
-#include <QDataStream>
-#include <QHash>
+#include "ImageCache.h"
+
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QResource>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -19,7 +18,7 @@ Q_LOGGING_CATEGORY(lcEmoji, "tovarin.emoji", QtInfoMsg)
 PreparedEmoji::Drawn PreparedEmoji::render(
     const QString &emoji, int pixelSize, qreal devicePixelRatio)
 {
-    QFont font(QString::fromUtf16(systemEmojiFamily));
+    QFont font(family());
     font.setPixelSize(pixelSize);
     QTextLayout layout(emoji, font);
     layout.beginLayout();
@@ -36,6 +35,24 @@ PreparedEmoji::Drawn PreparedEmoji::render(
     return { image, QSizeF(line.naturalTextWidth(), line.height()) };
 }
 
+namespace {
+QString &emojiFamily()
+{
+    static QString family;
+    return family;
+}
+} // namespace
+
+void PreparedEmoji::setFamily(const QString &family)
+{
+    emojiFamily() = family;
+}
+
+QString PreparedEmoji::family()
+{
+    return emojiFamily();
+}
+
 QString PreparedEmoji::key(const QString &emoji, int pixelSize)
 {
     return u"%1/%2"_s.arg(pixelSize).arg(emoji);
@@ -46,83 +63,24 @@ QString PreparedEmoji::resourcePath(int scale)
     return u":/Tovarin/emoji/emoji-%1.bin"_s.arg(scale);
 }
 
-QByteArray PreparedEmoji::pack(const QList<std::pair<QString, Drawn>> &images)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << qint32(images.size());
-    for (const auto &[key, drawn] : images) {
-        const QImage pixels = drawn.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        out << key << drawn.box << qint32(pixels.width()) << qint32(pixels.height());
-        // The pixels start on a multiple of four, so a QImage can stand on them in place.
-        out.writeRawData("\0\0\0", int((4 - data.size() % 4) % 4));
-        for (int y = 0; y < pixels.height(); ++y)
-            out.writeRawData(
-                reinterpret_cast<const char *>(pixels.constScanLine(y)), pixels.width() * 4);
-    }
-    return data;
-}
-
-PreparedEmoji::Drawn PreparedEmoji::unpack(
-    const QByteArray &data, const QString &key, qreal devicePixelRatio)
-{
-    QDataStream in(data);
-    qint32 count = 0;
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString entry;
-        QSizeF box;
-        qint32 width = 0;
-        qint32 height = 0;
-        in >> entry >> box >> width >> height;
-        if (width < 0 || height < 0 || width > 4096 || height > 4096)
-            return {};
-        in.skipRawData(int((4 - in.device()->pos() % 4) % 4));
-        const qsizetype at = in.device()->pos();
-        const qsizetype bytes = qsizetype(width) * height * 4;
-        if (in.status() != QDataStream::Ok || at > data.size() - bytes)
-            return {};
-        if (entry != key) {
-            in.skipRawData(int(bytes));
-            continue;
-        }
-        // Over the data's own memory, as QImage wants it: lines on 32-bit boundaries.
-        const auto *bits = reinterpret_cast<const uchar *>(data.constData() + at);
-        QImage image(
-            bits, width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied);
-        if (reinterpret_cast<quintptr>(bits) % 4 != 0)
-            image = image.copy();
-        image.setDevicePixelRatio(devicePixelRatio);
-        return { image, box };
-    }
-    return {};
-}
-
 PreparedEmoji::Drawn PreparedEmoji::image(
     const QString &emoji, int pixelSize, qreal devicePixelRatio)
 {
-    // Screens are built on the GUI thread only.
-    static QHash<QString, Drawn> cache;
+    static ImageCache<Drawn> cache;
     const int scale = int(std::lround(devicePixelRatio * 100));
     const QString cacheKey = u"%1@%2"_s.arg(key(emoji, pixelSize)).arg(scale);
-    if (const auto found = cache.constFind(cacheKey); found != cache.cend())
-        return *found;
-
-    Drawn drawn;
-    if (std::find(std::begin(preparedScales), std::end(preparedScales), scale)
-        != std::end(preparedScales)) {
-        const QResource prepared(resourcePath(scale));
-        if (prepared.isValid() && prepared.compressionAlgorithm() == QResource::NoCompression) {
-            drawn = unpack(QByteArray::fromRawData(
-                               reinterpret_cast<const char *>(prepared.data()), prepared.size()),
+    return cache.get(cacheKey, [&] {
+        Drawn drawn;
+        if (std::find(std::begin(preparedScales), std::end(preparedScales), scale)
+            != std::end(preparedScales)) {
+            drawn = PackedImages::find(PackedImages::resource(resourcePath(scale)),
                 key(emoji, pixelSize), devicePixelRatio);
         }
-    }
-    if (drawn.image.isNull()) {
-        qCDebug(lcEmoji) << "no prepared image of" << emoji << "at" << pixelSize << "px, scale"
-                         << devicePixelRatio << "- drawn now";
-        drawn = render(emoji, pixelSize, devicePixelRatio);
-    }
-    cache.insert(cacheKey, drawn);
-    return drawn;
+        if (drawn.image.isNull()) {
+            qCDebug(lcEmoji) << "no prepared image of" << emoji << "at" << pixelSize << "px, scale"
+                             << devicePixelRatio << "- drawn now";
+            drawn = render(emoji, pixelSize, devicePixelRatio);
+        }
+        return drawn;
+    });
 }

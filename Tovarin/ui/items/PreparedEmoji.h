@@ -1,13 +1,9 @@
 #pragma once
 
+#include "PackedImages.h"
 #include "Prepared.h"
 
-#include <QImage>
-#include <QList>
-#include <QSizeF>
 #include <QString>
-
-#include <utility>
 
 // Colour emoji as images. The emoji face keeps 136 px PNG glyphs: drawing one as text decodes
 // and scales it every time a layout asks for its metrics. The build draws the game's emoji once
@@ -15,11 +11,12 @@
 namespace PreparedEmoji {
 
 // An emoji's pixels and the box, in logical pixels, that a Text showing it would take.
-struct Drawn
-{
-    QImage image;
-    QSizeF box;
-};
+using Drawn = PackedImages::Image;
+
+// The family of the system's colour emoji face, which the emoji are drawn in: set once, before
+// any is drawn, by whoever knows it (the platform at run time, the build for its images).
+void setFamily(const QString &family);
+[[nodiscard]] QString family();
 
 // The emoji as a line of text in the emoji face would draw it: the whole line box, at a device
 // pixel ratio.
@@ -35,12 +32,7 @@ struct Drawn
 // The device pixel ratios the build prepares images for, in hundredths.
 using ::preparedScales;
 
-// The resource that holds one scale's prepared images.
+// The resource that holds one scale's prepared images (PackedImages).
 [[nodiscard]] QString resourcePath(int scale);
-
-// Writes and reads a set of prepared images: key, box, then the premultiplied ARGB32 pixels. The
-// image read stands on `data`'s memory, which must outlive it (the resources do).
-[[nodiscard]] QByteArray pack(const QList<std::pair<QString, Drawn>> &images);
-[[nodiscard]] Drawn unpack(const QByteArray &data, const QString &key, qreal devicePixelRatio);
 
 } // namespace PreparedEmoji

@@ -1,15 +1,13 @@
 #include "ShadowImage.h"
 
+#include "PackedImages.h"
 #include "Prepared.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QResource>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -56,23 +54,6 @@ std::vector<float> blurred(std::vector<float> mask, int size, double sigma)
 // Beyond these the numbers are not a look any screen asks for; they only cost memory.
 constexpr double maxLength = 128.0;
 constexpr int maxPixels = 2048;
-
-// A packed set: this header, one entry per image, then the images' pixels, each at a multiple of
-// four bytes from the start.
-constexpr quint32 packMagic = 0x54534831; // "TSH1"
-struct PackedHeader
-{
-    quint32 magic;
-    quint32 count;
-};
-struct PackedEntry
-{
-    double radius;
-    double blur;
-    quint64 color; // QRgba64
-    qint32 pixels;
-    quint32 offset;
-};
 
 double length(double value)
 {
@@ -136,53 +117,10 @@ QImage ShadowImage::paint(const Look &look, int pixels)
     return image;
 }
 
-QByteArray ShadowImage::pack(const QList<std::pair<Look, QImage>> &images)
+QString ShadowImage::key(const Look &look, int pixels)
 {
-    const PackedHeader header { packMagic, quint32(images.size()) };
-    QByteArray data(reinterpret_cast<const char *>(&header), sizeof header);
-    qsizetype offset = qsizetype(sizeof header + images.size() * sizeof(PackedEntry));
-    for (const auto &[look, image] : images) {
-        const PackedEntry entry { look.radius, look.blur, quint64(look.color.rgba64()),
-            image.width(), quint32(offset) };
-        data.append(reinterpret_cast<const char *>(&entry), sizeof entry);
-        offset += qsizetype(image.width()) * image.height() * 4;
-    }
-    for (const auto &[look, image] : images) {
-        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < pixels.height(); ++y)
-            data.append(reinterpret_cast<const char *>(pixels.constScanLine(y)),
-                qsizetype(pixels.width()) * 4);
-    }
-    return data;
-}
-
-QImage ShadowImage::unpack(const uchar *data, qsizetype size, const Look &look, int pixels)
-{
-    PackedHeader header {};
-    if (!data || size < qsizetype(sizeof header))
-        return {};
-    std::memcpy(&header, data, sizeof header);
-    if (header.magic != packMagic
-        || qsizetype(header.count)
-            > (size - qsizetype(sizeof header)) / qsizetype(sizeof(PackedEntry)))
-        return {};
-    for (quint32 i = 0; i < header.count; ++i) {
-        PackedEntry entry {};
-        std::memcpy(&entry, data + sizeof header + i * sizeof entry, sizeof entry);
-        const Look packed { entry.radius, entry.blur, QColor(QRgba64::fromRgba64(entry.color)) };
-        if (entry.pixels != pixels || !(packed == look))
-            continue;
-        const qsizetype bytes = qsizetype(pixels) * pixels * 4;
-        if (pixels <= 0 || pixels > maxPixels || entry.offset % 4 != 0
-            || qsizetype(entry.offset) > size - bytes)
-            return {};
-        const uchar *bits = data + entry.offset;
-        // QImage wants its lines 32-bit aligned; the resources keep them so, but a copy will do.
-        QImage image(
-            bits, pixels, pixels, qsizetype(pixels) * 4, QImage::Format_ARGB32_Premultiplied);
-        return reinterpret_cast<quintptr>(bits) % 4 == 0 ? image : image.copy();
-    }
-    return {};
+    return QString::number(look.radius) + u'/' + QString::number(look.blur) + u'/'
+        + QString::number(quint64(look.color.rgba64()), 16) + u'@' + QString::number(pixels);
 }
 
 QString ShadowImage::resourcePath(int scale)
@@ -192,18 +130,9 @@ QString ShadowImage::resourcePath(int scale)
 
 QImage ShadowImage::prepared(const Look &look, int pixels, int scale)
 {
-    const auto *at = std::find(std::begin(preparedScales), std::end(preparedScales), scale);
-    if (at == std::end(preparedScales))
+    if (std::find(std::begin(preparedScales), std::end(preparedScales), scale)
+        == std::end(preparedScales))
         return {};
-    // Looked up once per scale; the resources live as long as the program.
-    static std::array<std::pair<const uchar *, qsizetype>, std::size(preparedScales)> sets {};
-    auto &[data, size] = sets[size_t(at - std::begin(preparedScales))];
-    if (!data) {
-        const QResource resource(resourcePath(scale));
-        if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
-            return {};
-        data = resource.data();
-        size = resource.size();
-    }
-    return unpack(data, size, look, pixels);
+    return PackedImages::find(PackedImages::resource(resourcePath(scale)), key(look, pixels), 1)
+        .image;
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QList>
-
-#include <utility>
+#include <QString>
 
 // Soft shadows for rounded shapes, painted once per corner radius, blur, colour and device pixel
 // ratio and drawn as a nine-patch behind the shape (ShadowNinePatch). The software renderer has
@@ -41,12 +38,10 @@ struct Look
 // multiple of four so that 1.25×, 1.5×, 2× and 3× land on whole pixels.
 [[nodiscard]] int side(double radius, double blur);
 
-// The images the build paints for the screens a launch opens on, one set per prepared scale,
-// kept as premultiplied ARGB32 pixels so the launch only points a QImage at them.
-[[nodiscard]] QByteArray pack(const QList<std::pair<Look, QImage>> &images);
-// The image of a look in a packed set, over the set's own memory (which outlives it), or null.
-[[nodiscard]] QImage unpack(const uchar *data, qsizetype size, const Look &look, int pixels);
-// The resource that holds one scale's set (in hundredths of a device pixel ratio).
+// The key of a look's image `pixels` device pixels square, among those painted and prepared.
+[[nodiscard]] QString key(const Look &look, int pixels);
+// The resource that holds the images the build paints for the screens a launch opens on, one set
+// (PackedImages) per prepared scale (in hundredths of a device pixel ratio).
 [[nodiscard]] QString resourcePath(int scale);
 // The prepared image of a look at a size and scale, or null if the build made none.
 [[nodiscard]] QImage prepared(const Look &look, int pixels, int scale);

@@ -2,14 +2,11 @@
 
 #include "ShadowImage.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QPromise>
+#include "ImageCache.h"
+
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
-#include <QThreadPool>
 
 #include <array>
 #include <cmath>
@@ -17,35 +14,12 @@
 
 namespace {
 
-// Every image painted in this run, by look and pixel size. A screen shows a handful of looks at
-// one or two ratios, so nothing needs to go; an image asked for while it is being painted is
-// painted once.
-class ShadowImages
+// The shadows painted in this run.
+ImageCache<QImage> &painted()
 {
-public:
-    static QFuture<QImage> image(const ShadowImage::Look &look, int pixels)
-    {
-        static ShadowImages images;
-        const QString key = QString::number(look.radius) + u'/' + QString::number(look.blur) + u'/'
-            + QString::number(quint64(look.color.rgba64()), 16) + u'@' + QString::number(pixels);
-        const QMutexLocker lock(&images.m_mutex);
-        if (const auto found = images.m_images.constFind(key); found != images.m_images.cend())
-            return *found;
-        auto promise = std::make_shared<QPromise<QImage>>();
-        QFuture<QImage> future = promise->future();
-        images.m_images.insert(key, future);
-        promise->start();
-        QThreadPool::globalInstance()->start([promise, look, pixels] {
-            promise->addResult(ShadowImage::paint(look, pixels));
-            promise->finish();
-        });
-        return future;
-    }
-
-private:
-    QMutex m_mutex;
-    QHash<QString, QFuture<QImage>> m_images;
-};
+    static ImageCache<QImage> images;
+    return images;
+}
 
 // The nine parts share one texture, which the node owns.
 class ShadowNode final : public QSGNode
@@ -164,7 +138,9 @@ void ShadowNinePatch::request(qreal ratio)
         show(prepared, m_look, true);
         return;
     }
-    const QFuture<QImage> future = ShadowImages::image(m_look, pixels);
+    const ShadowImage::Look look = m_look;
+    const QFuture<QImage> future = painted().later(ShadowImage::key(look, pixels),
+        [look, pixels] { return ShadowImage::paint(look, pixels); });
     if (future.isFinished()) {
         m_watcher.setFuture({});
         show(future.result(), m_look, false);

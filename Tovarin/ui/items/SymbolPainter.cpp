@@ -1,8 +1,8 @@
 #include "SymbolPainter.h"
 
+#include "ImageCache.h"
+
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -160,33 +160,27 @@ QImage SymbolPainter::image(
 {
     const QPainterPath path = outlines().value(name);
     const int pixels = int(std::ceil(size * ratio));
-    if (path.isEmpty() || pixels <= 0)
+    if (path.isEmpty() || pixels <= 0 || !(lineWidth > 0))
         return {};
-    // Every look painted in this run: the screens use a handful at one or two ratios and text
-    // sizes, so nothing needs to go.
-    static QMutex mutex;
-    static QHash<QString, QImage> painted;
+    static ImageCache<QImage> painted;
     const QString key = name + u'/' + QString::number(size) + u'/' + QString::number(lineWidth)
         + u'/' + QString::number(quint64(color.rgba64()), 16) + u'@' + QString::number(ratio);
-    const QMutexLocker lock(&mutex);
-    if (const auto found = painted.constFind(key); found != painted.cend())
-        return *found;
-
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The outline scales with the size; the line is as wide as the text beside it asks.
-    QPen pen(color, lineWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(QTransform::fromScale(size / 24, size / 24).map(path));
-    painter.end();
-    painted.insert(key, image);
-    return image;
+    return painted.get(key, [&] {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The outline scales with the size; the line is as wide as the text beside it asks.
+        QPen pen(color, lineWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(QTransform::fromScale(size / 24, size / 24).map(path));
+        painter.end();
+        return image;
+    });
 }
 
 QSGNode *SymbolPainter::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

@@ -7,7 +7,8 @@
 // One of the few symbols the screens use, `Symbol` in QML: "xmark", "chevron.left",
 // "chevron.right", "shuffle" and "star", stroked `lineWidth` wide with round ends in a square of
 // `size` logical pixels so they stay sharp at any size and take any colour, painted for the
-// window's device pixel ratio.
+// window's device pixel ratio. The line has no width of its own: the style gives it, as heavy as
+// the text the symbol stands beside (Style.symbolLineWidth).
 // Plain painting rather than Quick Shapes: the screens a launch opens on then load no shapes
 // library, and the software renderer and OpenGL show the same pixels. Each look is painted once
 // and its image shared, so the theme list's chevrons cost one painting, not one each. A type of
@@ -19,7 +20,7 @@ class SymbolPainter : public QQuickItem
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged REQUIRED)
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged REQUIRED)
     QML_NAMED_ELEMENT(Symbol)
 
 public:
@@ -54,5 +55,5 @@ private:
     QString m_name;
     qreal m_size = 20;
     QColor m_color = Qt::white;
-    qreal m_lineWidth = 2.2;
+    qreal m_lineWidth = 0;
 };

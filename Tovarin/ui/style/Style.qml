@@ -21,7 +21,8 @@ LookValues {
     readonly property int title2: style.scaled(22)
     readonly property int title3: style.scaled(20)
     readonly property int headline: style.scaled(17)
-    readonly property int subheadline: style.scaled(15)
+    // The rounded face's default size is the descriptions'.
+    readonly property int subheadline: style.scaled(StyleSource.defaultPixelSize)
     readonly property int footnote: style.scaled(13)
     readonly property int caption: style.scaled(12)
 
@@ -70,26 +71,19 @@ LookValues {
     // The platform's ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
     readonly property var easeInOutCurve: [0.42, 0, 0.58, 1, 1, 1]
 
-    // A theme's or page's colour, as the rules name it: a NamedColor value.
+    // A theme's or page's colour, as the rules name it: a NamedColor value. The look's file names
+    // it as the build's shadow painter reads it there.
     function color(named: int): color {
-        switch (named) {
-        case NamedColor.Pink: return style.pink
-        case NamedColor.Red: return style.red
-        case NamedColor.Teal: return style.teal
-        case NamedColor.Orange: return style.orange
-        case NamedColor.Purple: return style.purple
-        case NamedColor.Mint: return style.mint
-        case NamedColor.Blue: return style.blue
-        default: return style.gray
-        }
+        return style[StyleSource.colourName(named)]
     }
 
-    // A font of the rounded face, loaded by the app at start. Its medium and semibold weights
-    // come as families of their own.
+    // A sample card's glow, from its colours, as the build's shadow painter prepares it.
+    function sampleGlow(colours: list<color>): color {
+        return StyleSource.sampleGlow(colours, style.white, style.sampleGlowOpacity)
+    }
+
+    // A font of the rounded face, loaded by the app at start.
     function rounded(size: int, weight: int): font {
-        const family = weight >= Font.Bold ? "Nunito"
-                     : weight >= Font.DemiBold ? "Nunito SemiBold"
-                     : weight >= Font.Medium ? "Nunito Medium" : "Nunito"
-        return Qt.font({ family: family, pixelSize: size, weight: weight })
+        return Qt.font({ family: StyleSource.family(weight), pixelSize: size, weight: weight })
     }
 }
