@@ -42,7 +42,7 @@ ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 OSK = "sm.puri.OSK0"
 # The accessibility bindings are Debian's, for Debian's interpreter, whichever runs this file.
 SYSTEM_PYTHON = "/usr/bin/python3"
-ACCESSIBLE = os.path.join(HERE, "phone", "accessible.py")
+ACCESSIBLE = os.path.join(HERE, "accessible.py")
 
 OUTPUT = "HEADLESS-1"
 # The output in pixels, upright, and its scale: a phone's.
@@ -323,7 +323,7 @@ class PhoneApp(harness.App):
         self.shell.save_capture(path)
 
     def tree(self):
-        """The game's showing objects (see phone/accessible.py)."""
+        """The game's showing objects (see accessible.py)."""
         self.alive()
         return app_tree(self.shell, self.proc.pid)
 
