@@ -303,14 +303,15 @@ class App:
             raise Failure("the game is on no accessibility bus, where its controls are found")
         return Tree(self.bus.objects(self.proc.pid))
 
-    def wait_tree(self, predicate, what, interval=0.05):
-        """Waits for a tree that passes predicate and is at rest: read twice alike, so that a
-        screen sliding in or out is not taken for the screen in place."""
+    def wait_tree(self, predicate, what, interval=0.05, part=lambda tree: tree.nodes):
+        """Waits for a tree that passes predicate and is at rest: read twice with part (all of
+        it unless given) alike, so that a screen sliding in or out is not taken for the screen in
+        place."""
         last = [None]
 
         def at_rest():
             tree = self.tree()
-            still = last[0] is not None and last[0].nodes == tree.nodes
+            still = last[0] is not None and part(last[0]) == part(tree)
             last[0] = tree
             return tree if still and predicate(tree) else None
         try:
@@ -320,9 +321,12 @@ class App:
             raise Failure(f"{e}; the accessibility bus last showed:\n{shown}") from None
 
     def control(self, role, name):
-        """The tree at rest with one showing object of role and name, and that object."""
+        """A tree with one showing control of role and name, read twice with it in one place
+        (the rest of the screen may move: the introduction's button stays as its pages slide),
+        and that control."""
         tree = self.wait_tree(lambda t: t.control(role, name),
-                              f"a {role} “{describe_name(name)}” in place")
+                              f"a {role} “{describe_name(name)}” in place",
+                              part=lambda t: t.control(role, name))
         return tree, tree.control(role, name)
 
     def tap(self, role, name):
@@ -602,6 +606,12 @@ class SessionBus:
                    env=launcher_env, stderr=subprocess.STDOUT,
                    stdout=open(os.path.join(self.workdir, "at-spi.log"), "wb"))
         wait_for(lambda: self.has_owner("org.a11y.Bus"), "the accessibility bus")
+        # Its interpreter loads the bindings while the game starts. It reads this bus alone:
+        # libatspi would take an address from the runner's display first.
+        env = {key: value for key, value in self.env().items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        self.reader = self.start([SYSTEM_PYTHON, ACCESSIBLE], "accessible", env=env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     def start(self, command, name, **kwargs):
         """A process that lives as long as the bus; its stderr in the work folder unless given."""
@@ -635,11 +645,7 @@ class SessionBus:
     def objects(self, pid):
         """What the accessibility bus shows of process pid (see accessible.py)."""
         if self.reader is None:
-            # Only this bus's: libatspi would take an address from the runner's display first.
-            env = {key: value for key, value in self.env().items()
-                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
-            self.reader = self.start([SYSTEM_PYTHON, ACCESSIBLE], "accessible", env=env,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            raise Failure("this session bus has no accessibility bus on it")
         if self.reader.poll() is not None:
             raise Failure(f"accessible.py exited with code {self.reader.returncode}")
         self.reader.stdin.write(f"{pid}\n")
