@@ -604,14 +604,15 @@ class SessionBus:
                             GSETTINGS_BACKEND="memory")
         self.start([ATSPI_LAUNCHER, "--launch-immediately"], "at-spi-bus-launcher",
                    env=launcher_env, stderr=subprocess.STDOUT,
-                   stdout=open(os.path.join(self.workdir, "at-spi.log"), "wb"))
+                   stdout=open(os.path.join(runtime, "at-spi.log"), "wb"))
         wait_for(lambda: self.has_owner("org.a11y.Bus"), "the accessibility bus")
         # Its interpreter loads the bindings while the game starts. It reads this bus alone:
         # libatspi would take an address from the runner's display first.
         env = {key: value for key, value in self.env().items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
         self.reader = self.start([SYSTEM_PYTHON, ACCESSIBLE], "accessible", env=env,
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                 stderr=open(os.path.join(runtime, "accessible.stderr"), "wb"))
 
     def start(self, command, name, **kwargs):
         """A process that lives as long as the bus; its stderr in the work folder unless given."""
