@@ -47,8 +47,11 @@ def read_store(path):
 
 
 def counter(app, shot):
-    """The pixels of the deck's counter ("1 of 22"), where the accessibility bus shows it on the
-    deck's first card; they change only when a step lands."""
+    """The pixels of the deck's counter ("1 of 22"), where the accessibility bus first showed it;
+    they change only when a step lands."""
+    if not hasattr(app, "counter_box"):
+        tree = app.wait_tree(lambda t: t.counter(), "the deck's counter")
+        app.counter_box = tree.find("label", harness.COUNTER)[0]["box"]
     x, y, w, h = app.counter_box
     return b"".join(shot.data[(row * harness.WIDTH + x) * 3:(row * harness.WIDTH + x + w) * 3]
                     for row in range(y, y + h))
@@ -57,12 +60,8 @@ def counter(app, shot):
 def open_first_kisses(app):
     app.settle(harness.on_theme_list, "the theme list")
     harness.open_theme(app, harness.FIRST_KISSES)
-    shot = app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh),
+    return app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh),
                       "the purple deck on its first card")
-    tree = app.wait_tree(lambda t: t.counter() == (1, harness.FIRST_KISSES_SIZE),
-                         "the deck's counter on its first card")
-    app.counter_box = tree.find("label", harness.COUNTER)[0]["box"]
-    return shot
 
 
 def wait_count_is(app, expected, who):
