@@ -11,7 +11,6 @@ import os
 import plistlib
 import random
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -20,12 +19,10 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import Failure, card_centre, utc_now, wait_for  # noqa: E402
+from harness import Failure, utc_now, wait_for  # noqa: E402
 
 COUNT = "review_questionCount"
 KILLED_LAUNCHES = 15
-# Where the deck's "n/22" counter is drawn; it changes only when a step lands.
-COUNTER_BOX = (280, 6, 376, 46)
 
 
 def quiet_store(s):
@@ -49,15 +46,20 @@ def read_store(path):
     return root
 
 
-def counter(shot):
-    x0, y0, x1, y1 = COUNTER_BOX
-    return b"".join(shot.data[(y * harness.WIDTH + x0) * 3:(y * harness.WIDTH + x1) * 3]
-                    for y in range(y0, y1))
+def counter(app, shot):
+    """The pixels of the deck's counter ("1 of 22"), where the accessibility bus first showed it;
+    they change only when a step lands."""
+    if not hasattr(app, "counter_box"):
+        tree = app.wait_tree(lambda t: t.counter(), "the deck's counter")
+        app.counter_box = tree.find("label", harness.COUNTER)[0]["box"]
+    x, y, w, h = app.counter_box
+    return b"".join(shot.data[(row * harness.WIDTH + x) * 3:(row * harness.WIDTH + x + w) * 3]
+                    for row in range(y, y + h))
 
 
 def open_first_kisses(app):
     app.settle(harness.on_theme_list, "the theme list")
-    app.click(card_centre(harness.FIRST_KISSES))
+    harness.open_theme(app, harness.FIRST_KISSES)
     return app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh),
                       "the purple deck on its first card")
 
@@ -74,16 +76,9 @@ def wait_count_is(app, expected, who):
 def step_and_see_landing(app, shot):
     """Presses Next and waits until the counter on screen moves: the step has landed, and with it
     the count in memory, since both happen in one go."""
-    before = counter(shot)
+    before = counter(app, shot)
     app.key("Right")
-    return app.wait_screen(lambda sh: counter(sh) != before, "a step to land on screen")
-
-
-def windows_on(screen):
-    result = subprocess.run(["xdotool", "search", "--name", f"^{harness.TITLE}$"],
-                            env=dict(os.environ, DISPLAY=screen.display), capture_output=True,
-                            timeout=harness.TIMEOUT)
-    return result.stdout.split()
+    return app.wait_screen(lambda sh: counter(app, sh) != before, "a step to land on screen")
 
 
 def corrupt_copies(folder):
@@ -199,7 +194,8 @@ def scenario_sigkill_during_play(s, seed):
             raise Failure(f"after kill {launch + 1} the file was set aside as corrupt: {aside}")
         locks_left += os.path.exists(lock)
         count = got
-        wait_for(lambda: not windows_on(screen), "the killed app's window to go")
+        wait_for(lambda: not harness.windows_of(app.env, app.proc.pid),
+                 "the killed app's window to go")
 
     s.notes.append(f"{locks_left} of {KILLED_LAUNCHES} kills left a lock file behind; count "
                    f"reached {count}")

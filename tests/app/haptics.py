@@ -16,7 +16,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import APP_ID, FIRST_KISSES, TIMEOUT, Failure, card_centre, wait_for  # noqa: E402
+from harness import APP_ID, FIRST_KISSES, TIMEOUT, Failure, wait_for  # noqa: E402
 
 # A theme card's tap is a soft impact; the sink plays it as the daemon's lighter input event.
 CARD_EVENT = "button-released"
@@ -26,15 +26,17 @@ FEEDBACK = ["org.sigxcpu.Feedback", "/org/sigxcpu/Feedback", "org.sigxcpu.Feedba
 DAEMON_THERE = "feedback daemon on the session bus; impacts play on it"
 NO_DAEMON = "no feedback daemon on the session bus; impacts are silent"
 NO_BUS = "no session bus; impacts are silent"
+FIRST_KISSES_ROW = 4
 
 
 class Bus(harness.SessionBus):
-    """The test's own session bus with a monitor on it, and feedbackd if asked for."""
+    """The test's own session bus with a monitor on it, the accessibility bus, and feedbackd if
+    asked for."""
 
     TOOLS = harness.SessionBus.TOOLS + ("dbus-monitor", "gdbus", "/usr/libexec/feedbackd")
 
     def __init__(self, workdir, with_daemon):
-        super().__init__(workdir)
+        super().__init__(workdir, accessible=True)
         self.monitor_path = os.path.join(workdir, "monitor.log")
         self.start(["dbus-monitor", "--address", self.address, "--monitor",
                     f"type='method_call',interface='{FEEDBACK[2]}'"], "monitor",
@@ -100,7 +102,9 @@ class Bus(harness.SessionBus):
 
 def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
     """Launches the game, waits for the sink to say where impacts go, taps the first-kisses card
-    and steps once, and returns the game's calls that reached the bus by then."""
+    and steps once, and returns the game's calls that reached the bus by then. With no session
+    bus there is no accessibility bus either, to find the card on: the keys open it, which
+    plays the same impact."""
     values = harness.quiet_values()
     if haptics_enabled is not None:
         values["hapticsEnabled"] = haptics_enabled
@@ -108,13 +112,17 @@ def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
     bus = Bus(s.workdir, with_daemon=bus_kind == "daemon") if bus_kind != "none" else None
     if bus:
         s.screens.append(bus)
-    address = bus.address if bus else "unix:path=" + os.path.join(s.workdir, "no-bus-here")
-    app = s.launch(config_home, "haptics", env_overrides={
-        "DBUS_SESSION_BUS_ADDRESS": address, "QT_LOGGING_RULES": "tovarin.haptics.debug=true"})
+    env = {"QT_LOGGING_RULES": "tovarin.haptics.debug=true"}
+    if not bus:
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(s.workdir, "no-bus-here")
+    app = s.launch(config_home, "haptics", env_overrides=env, bus=bus or False)
     wait_for(lambda: app.alive() and expected_line in app.stderr_text(),
              f"the game to say \"{expected_line}\"")
     app.settle(harness.on_theme_list, "the theme list")
-    app.click(card_centre(FIRST_KISSES))
+    if bus:
+        harness.open_theme(app, FIRST_KISSES)
+    else:
+        open_by_keys(app)
     app.settle(lambda sh: harness.on_purple_deck(sh) and harness.next_alone(sh), "the purple deck")
     calls = bus.calls_up_to_now("after-the-tap") if bus else []
     # The game plays on: a step lands and counts.
@@ -126,6 +134,14 @@ def tap_a_card(s, bus_kind, haptics_enabled, expected_line):
     s.check("did not take an impact" not in app.stderr_text(),
             "the sink reported a failed call:\n" + app.stderr_tail())
     return bus, calls
+
+
+def open_by_keys(app):
+    """Down from the first theme card to the first-kisses card, the catalogue's fifth, and
+    Return on it (the purple deck that opens tells the right one was reached)."""
+    for _ in range(FIRST_KISSES_ROW):
+        app.key("Down")
+    app.key("Return")
 
 
 def scenario_tap_plays(s):

@@ -1,6 +1,11 @@
 """What the end-to-end suites share: an X server of their own, the built game started and driven
 on it the way a player would (xdotool clicks and keys, ImageMagick's import for the screen), the
-settings file read with plistlib, a private session bus, and the run of a suite's scenarios.
+settings file read with plistlib, a private session bus with the accessibility bus on it, and the
+run of a suite's scenarios.
+
+A tap goes where a player's tools find the control: the game's objects on the accessibility bus
+(read by accessible.py), the one of a role and name, at the middle of its extents. The window is
+the game process's own, whatever its title says in the player's language.
 
 A suite is a file beside this one with its scenarios and a main() that calls run_suite(). Every
 wait is for a condition, bounded by a generous timeout.
@@ -12,6 +17,7 @@ import os
 import plistlib
 import random
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -21,7 +27,16 @@ import threading
 import time
 import traceback
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The name of the game as the English catalogue gives it, which the window and the launcher
+# show; it is how phosh's app grid is searched, never how a window is found.
 TITLE = "Never Have I Ever"
+ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# The accessibility bindings are Debian's, for Debian's interpreter, whichever runs the suites.
+SYSTEM_PYTHON = "/usr/bin/python3"
+ACCESSIBLE = os.path.join(HERE, "accessible.py")
+# Qt answers on the accessibility bus when a screen reader asks it to, or when told to.
+ACCESSIBLE_APP_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 
 def from_build(name):
@@ -53,26 +68,33 @@ BLACK = (0, 0, 0)
 SHEET = look_colour("sheetBackground")
 CARD_FROST = (15, 15, 15)
 
-# Where things are in the window at its opening size.
-PRIMARY_BUTTON = (195, 795)
+# Telling pixels of each screen in the window at its opening size: what is drawn there.
 PRIMARY_BUTTON_EDGE = (40, 795)
 PAGE_DOTS = [(178, 731), (195, 731), (212, 731)]
-NOT_NOW = (195, 488)
 SHEET_PROBES = [(60, 380), (330, 470)]
 FIRST_CARD_FROST = (30, 90)
 LEFT_MARGIN = (10, 112)
-NEXT_ALONE = (195, 815)
 NEXT_BESIDE_PREVIOUS = (285, 815)
 STEP_ROW_LEFT = (40, 815)
 DECK_CARD_PROBES = [(40, 300), (350, 300), (195, 560)]
-CLOSE_BUTTON = (36, 26)
 
-FIRST_KISSES = 4  # row in the theme list
+# The controls a player taps, by their role and name on the accessibility bus.
+BUTTON = "push button"
+NEXT = "Next"
+FINISH = "Finish"
+LETS_PLAY = "Let’s Play"
+NOT_NOW = "Not Now"
+CLOSE = "Close"
+FLIRTY_STARTERS = "Flirty Starters"
+FIRST_KISSES = "First Kisses & Firsts"
 FIRST_KISSES_SIZE = 22
+# The deck's counter, "1 of 22".
+COUNTER = re.compile(r"^(\d+) of (\d+)$")
 
 
-def card_centre(row):
-    return (195, 64 + 48 + row * 116)
+def theme_card(title):
+    """A theme card's name: its title, then its description."""
+    return re.compile(re.escape(title) + ", ")
 
 
 def stop(proc):
@@ -209,8 +231,11 @@ class App:
     known_leaks = []
 
     def __init__(self, exe, screen, config_home, workdir, name, env_overrides=None, prefix=(),
-                 cwd=None):
+                 cwd=None, bus=None):
+        """bus: the session bus the app is on, with the accessibility bus its taps are found
+        on; None for none (env_overrides may then name where a bus is not)."""
         self.screen = screen
+        self.bus = bus
         self.config_home = config_home
         self.runtime_dir = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
         os.chmod(self.runtime_dir, 0o700)
@@ -224,6 +249,8 @@ class App:
             env.pop(key, None)
         env.update(DISPLAY=screen.display, XDG_CONFIG_HOME=config_home,
                    XDG_RUNTIME_DIR=self.runtime_dir, LANG="C.UTF-8")
+        if bus:
+            env.update(bus.app_env())
         env.update(env_overrides or {})
         self.env = with_leak_exit_code(env)
         self.proc = subprocess.Popen([*prefix, exe], env=env, stdin=subprocess.DEVNULL,
@@ -252,8 +279,7 @@ class App:
     def find_window(self):
         def visible_window():
             self.alive()
-            out = self.x("search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
-            ids = out.split()
+            ids = windows_of(self.env, self.proc.pid)
             return ids[0] if ids else None
         self.window = wait_for(visible_window, "the window to be shown")
         geometry = self.x("getwindowgeometry", "--shell", self.window)
@@ -269,6 +295,44 @@ class App:
     def click(self, point):
         self.alive()
         self.x("mousemove", "--window", self.window, str(point[0]), str(point[1]), "click", "1")
+
+    def tree(self):
+        """The game's showing objects on the accessibility bus."""
+        self.alive()
+        if not (self.bus and self.bus.accessible):
+            raise Failure("the game is on no accessibility bus, where its controls are found")
+        return Tree(self.bus.objects(self.proc.pid))
+
+    def wait_tree(self, predicate, what, interval=0.05, part=lambda tree: tree.nodes):
+        """Waits for a tree that passes predicate and is at rest: read twice with part (all of
+        it unless given) alike, so that a screen sliding in or out is not taken for the screen in
+        place."""
+        last = [None]
+
+        def at_rest():
+            tree = self.tree()
+            still = last[0] is not None and part(last[0]) == part(tree)
+            last[0] = tree
+            return tree if still and predicate(tree) else None
+        try:
+            return wait_for(at_rest, what, interval=interval)
+        except Failure as e:
+            shown = "\n".join(describe(n) for n in last[0].nodes) if last[0] else "(nothing)"
+            raise Failure(f"{e}; the accessibility bus last showed:\n{shown}") from None
+
+    def control(self, role, name):
+        """A tree with one showing control of role and name, read twice with it in one place
+        (the rest of the screen may move: the introduction's button stays as its pages slide),
+        and that control."""
+        tree = self.wait_tree(lambda t: t.control(role, name),
+                              f"a {role} “{describe_name(name)}” in place",
+                              part=lambda t: t.control(role, name))
+        return tree, tree.control(role, name)
+
+    def tap(self, role, name):
+        """A click in the middle of the control of role and name, as the window shows it."""
+        tree, node = self.control(role, name)
+        self.click(tree.centre(node))
 
     def key(self, name):
         self.alive()
@@ -424,18 +488,96 @@ def leaks_all_suppressed(text, maps, patterns):
     return True
 
 
+def windows_of(env, pid):
+    """The shown X windows of process pid, on the display env names."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                            capture_output=True, timeout=TIMEOUT)
+    return result.stdout.decode().split()
+
+
+def describe_name(name):
+    return name.pattern if isinstance(name, re.Pattern) else name
+
+
+def describe(node):
+    x, y, w, h = node["box"]
+    return f"{node['role']} “{node['name'][:40]}” at ({x}, {y}) {w} x {h}"
+
+
+class Tree:
+    """A window's showing objects as accessible.py lists them: role, name, states, extents in the
+    window ("box": x, y, width, height) and the index of the nearest showing object above."""
+
+    def __init__(self, nodes):
+        self.nodes = nodes
+
+    @property
+    def frame(self):
+        frames = [n for n in self.nodes if n["role"] == "frame" and n["parent"] is None]
+        return frames[0] if len(frames) == 1 else None
+
+    def find(self, role=None, name=None):
+        """The objects of role whose name is name, or that a pattern matches from its start."""
+        return [n for n in self.nodes
+                if (role is None or n["role"] == role)
+                and (name is None or (name.match(n["name"]) if isinstance(name, re.Pattern)
+                                      else n["name"] == name))]
+
+    def one(self, role=None, name=None):
+        found = self.find(role, name)
+        return found[0] if len(found) == 1 else None
+
+    def control(self, role, name):
+        """The one showing control of role and name; of several, the focused one, as a player's
+        tools take it (the introduction's pages each have a stand-in over its button, and the
+        page just left may still show its own)."""
+        found = self.find(role, name)
+        if len(found) > 1:
+            found = [n for n in found if "focused" in n["states"]]
+        return found[0] if len(found) == 1 else None
+
+    def in_list(self, node):
+        while node["parent"] is not None:
+            node = self.nodes[node["parent"]]
+            if node["role"] == "list":
+                return True
+        return False
+
+    def counter(self):
+        """The deck's position and length as its counter says them, or None."""
+        found = self.find("label", COUNTER)
+        if len(found) != 1:
+            return None
+        position, total = COUNTER.match(found[0]["name"]).groups()
+        return int(position), int(total)
+
+    def centre(self, node):
+        """The middle of what the window shows of node (a list's card may run past its edge)."""
+        x, y, w, h = node["box"]
+        _, _, fw, fh = self.frame["box"] if self.frame else (0, 0, x + w, y + h)
+        x0, y0, x1, y1 = max(x, 0), max(y, 0), min(x + w, fw), min(y + h, fh)
+        if x1 <= x0 or y1 <= y0:
+            raise Failure(f"the {node['role']} “{node['name']}” at {node['box']} is outside the "
+                          f"{fw} x {fh} window")
+        return (x0 + x1) // 2, (y0 + y1) // 2
+
+
 class SessionBus:
     """A session bus of the test's own on a socket in its own folder, with no service files so
-    nothing starts on demand. Processes that belong to it (a daemon, a monitor) go with it."""
+    nothing starts on demand, and with the accessibility bus on it if asked for. Processes that
+    belong to it (a daemon, a monitor) go with it."""
 
-    CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
-                          "session-bus.conf")
-    TOOLS = ("dbus-daemon",)
+    CONFIG = os.path.join(HERE, os.pardir, "support", "session-bus.conf")
+    TOOLS = ("dbus-daemon", "dbus-send")
+    ACCESSIBILITY_TOOLS = (ATSPI_LAUNCHER, SYSTEM_PYTHON)
 
-    def __init__(self, workdir, env=None):
-        """env: the daemon's environment, which the services it starts inherit."""
+    def __init__(self, workdir, env=None, accessible=False):
+        """env: the daemon's environment, which the services it starts inherit. accessible: the
+        accessibility bus, as a desktop session starts it, and a reader of it."""
         self.workdir = workdir
         self.procs = []
+        self.accessible = accessible
+        self.reader = None
         folder = tempfile.mkdtemp(prefix="bus-", dir=workdir)
         self.bus = self.start(["dbus-daemon", "--nofork", "--print-address=1",
                                f"--config-file={self.CONFIG}", f"--address=unix:dir={folder}"],
@@ -444,11 +586,39 @@ class SessionBus:
         if not self.address:
             self.close()
             raise Failure("dbus-daemon printed no address")
+        if accessible:
+            try:
+                self.start_accessibility(env)
+            except BaseException:
+                self.close()
+                raise
+
+    def start_accessibility(self, env):
+        # Its socket goes in a runtime folder of its own, and no display learns of it: the
+        # launcher would put the address on the root window of whichever display it is given.
+        runtime = tempfile.mkdtemp(prefix="a11y-", dir=self.workdir)
+        os.chmod(runtime, 0o700)
+        launcher_env = {key: value for key, value in (env or os.environ).items()
+                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        launcher_env.update(DBUS_SESSION_BUS_ADDRESS=self.address, XDG_RUNTIME_DIR=runtime,
+                            GSETTINGS_BACKEND="memory")
+        self.start([ATSPI_LAUNCHER, "--launch-immediately"], "at-spi-bus-launcher",
+                   env=launcher_env, stderr=subprocess.STDOUT,
+                   stdout=open(os.path.join(runtime, "at-spi.log"), "wb"))
+        wait_for(lambda: self.has_owner("org.a11y.Bus"), "the accessibility bus")
+        # Its interpreter loads the bindings while the game starts. It reads this bus alone:
+        # libatspi would take an address from the runner's display first.
+        env = {key: value for key, value in self.env().items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        self.reader = self.start([SYSTEM_PYTHON, ACCESSIBLE], "accessible", env=env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                 stderr=open(os.path.join(runtime, "accessible.stderr"), "wb"))
 
     def start(self, command, name, **kwargs):
         """A process that lives as long as the bus; its stderr in the work folder unless given."""
         kwargs.setdefault("stderr", open(os.path.join(self.workdir, f"{name}.stderr"), "wb"))
-        proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        proc = subprocess.Popen(command, **kwargs)
         self.procs.append(proc)
         return proc
 
@@ -456,7 +626,42 @@ class SessionBus:
         """The environment of a client of this bus."""
         return dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address, **more)
 
+    def app_env(self):
+        """What the game's environment takes from this bus."""
+        return dict(DBUS_SESSION_BUS_ADDRESS=self.address,
+                    **(ACCESSIBLE_APP_ENV if self.accessible else {}))
+
+    def has_owner(self, name):
+        for proc in self.procs:
+            if proc.poll() is not None:
+                raise Failure(f"{os.path.basename(proc.args[0])} on the test's session bus "
+                              f"exited with code {proc.returncode}")
+        reply = subprocess.run(
+            ["dbus-send", f"--bus={self.address}", "--print-reply",
+             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+            capture_output=True, timeout=TIMEOUT)
+        return reply.returncode == 0 and b"boolean true" in reply.stdout
+
+    def objects(self, pid):
+        """What the accessibility bus shows of process pid (see accessible.py)."""
+        if self.reader is None:
+            raise Failure("this session bus has no accessibility bus on it")
+        if self.reader.poll() is not None:
+            raise Failure(f"accessible.py exited with code {self.reader.returncode}")
+        self.reader.stdin.write(f"{pid}\n")
+        self.reader.stdin.flush()
+        ready, _, _ = select.select([self.reader.stdout], [], [], TIMEOUT)
+        if not ready:
+            raise Failure(f"accessible.py did not answer within {TIMEOUT:.0f} s")
+        answer = json.loads(self.reader.stdout.readline() or "null")
+        if not isinstance(answer, list):
+            raise ValueError(f"accessible.py could not read process {pid}: {answer}")
+        return answer
+
     def close(self):
+        if self.reader is not None and self.reader.poll() is None:
+            self.reader.stdin.close()
         for proc in reversed(self.procs):
             stop(proc)
 
@@ -535,6 +740,7 @@ class Scenario:
         self.notes = []  # what a reader of a passing run should still know
         self.apps = []
         self.screens = []
+        self.own_bus = None
 
     def check(self, ok, what):
         if not ok:
@@ -546,11 +752,22 @@ class Scenario:
         self.screens.append(screen)
         return screen
 
-    def launch(self, config_home, run_name, screen=None, env_overrides=None, prefix=(), cwd=None):
+    def accessibility_bus(self):
+        """The scenario's session bus with the accessibility bus on it, started once."""
+        if self.own_bus is None:
+            self.own_bus = SessionBus(self.workdir, accessible=True)
+            self.screens.append(self.own_bus)
+        return self.own_bus
+
+    def launch(self, config_home, run_name, screen=None, env_overrides=None, prefix=(), cwd=None,
+               bus=None):
         """Starts the app and waits for its window; on a new X server unless one is given.
-        prefix: a command the app runs under; cwd: the folder it starts in."""
+        prefix: a command the app runs under; cwd: the folder it starts in; bus: the session bus
+        it is on (the scenario's accessibility bus unless given, False for none)."""
+        if bus is None:
+            bus = self.accessibility_bus()
         app = App(self.exe, screen or self.new_screen(), config_home, self.workdir, run_name,
-                  env_overrides, prefix, cwd)
+                  env_overrides, prefix, cwd, bus or None)
         self.apps.append(app)
         app.find_window()
         return app
@@ -585,13 +802,18 @@ class Scenario:
 def complete_introduction(s, app):
     app.wait_screen(on_intro_page(0), "the introduction's first page")
     for page in (1, 2):
-        app.click(PRIMARY_BUTTON)
+        app.tap(BUTTON, NEXT)
         app.wait_screen(on_intro_page(page), f"the introduction's page {page + 1}")
-    app.click(PRIMARY_BUTTON)  # "Let's Play"
+    app.tap(BUTTON, LETS_PLAY)
+
+
+def open_theme(app, title):
+    """A tap on the theme card of title in the theme list."""
+    app.tap(BUTTON, theme_card(title))
 
 
 def close_sheet_with_not_now(s, app):
-    app.click(NOT_NOW)
+    app.tap(BUTTON, NOT_NOW)
     app.wait_screen(lambda shot: not sheet_shown(shot), "the rating sheet to close")
     # A tap on "Not Now" lands over the fourth theme card; it must not open that deck.
     shot = app.wait_still("after Not Now")
@@ -662,7 +884,9 @@ def run_scenarios(args, scenarios, root, needs=None):
 
 
 # What every suite drives the game with.
-X_TOOLS = ("Xvfb", "xdotool", "import")
+X_TOOLS = ("Xvfb", "xdotool", "import") + SessionBus.TOOLS
+# A suite that cannot run says so with this code, which ctest counts as skipped.
+SKIP = 77
 
 
 def tools_missing(tools):
@@ -673,12 +897,30 @@ def tools_missing(tools):
     return bool(missing)
 
 
-def run_suite(args, name, make_scenarios, tools=X_TOOLS, needs=None):
+def accessibility_missing():
+    """Why the accessibility bus cannot be read here, or None."""
+    missing = [tool for tool in SessionBus.ACCESSIBILITY_TOOLS if not shutil.which(tool)]
+    if missing:
+        return f"not installed: {', '.join(missing)}"
+    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import gi; gi.require_version('Atspi', '2.0')"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        return "the AT-SPI bindings for Python (python3-gi, gir1.2-atspi-2.0) are not installed"
+    return None
+
+
+def run_suite(args, name, make_scenarios, tools=X_TOOLS, needs=None, accessible=True):
     """A whole run: the tools checked, an earlier run's screens cleared, the scenarios that
     make_scenarios(root) lists run in a folder of their own, which goes afterwards. Returns the
-    exit code."""
+    exit code; SKIP when the suite finds controls on the accessibility bus (accessible) and
+    cannot read it."""
     if tools_missing(tools):
         return 1
+    reason = accessible and accessibility_missing()
+    if reason:
+        print(f"skipped: the game's controls are found on the accessibility bus: {reason}",
+              file=sys.stderr)
+        return SKIP
     if args.artifacts:
         shutil.rmtree(args.artifacts, ignore_errors=True)  # screens from an earlier run
     root = tempfile.mkdtemp(prefix=f"tovarin-{name}-")

@@ -64,7 +64,8 @@ def settings_file_scenario(make, said, moved_aside=False, prefix=()):
         path = os.path.join(folder, "defaults.plist")
         keep = make(s, path)
         before = identity(path)
-        app = s.launch(config_home, "hostile", prefix=prefix)
+        # Nothing here is tapped: no accessibility bus, which would only slow each launch.
+        app = s.launch(config_home, "hostile", prefix=prefix, bus=False)
         shot = app.first_frame("the first launch's screen")
         if not s.check(on_intro_page(0)(shot), "the introduction is not what shows"):
             s.keep_evidence(app, "start")
@@ -171,7 +172,7 @@ def scale_scenario(value):
     and the window opens at its own size (the launch checks it)."""
     def run(s):
         config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-        app = s.launch(config_home, "scale", env_overrides={"QT_SCALE_FACTOR": value})
+        app = s.launch(config_home, "scale", env_overrides={"QT_SCALE_FACTOR": value}, bus=False)
         shot = app.first_frame("the first launch's screen at the bad scale")
         s.check(on_intro_page(0)(shot), "the introduction is not what shows")
         s.terminate_cleanly(app)

@@ -15,9 +15,10 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
-    CLOSE_BUTTON, FIRST_KISSES, FIRST_KISSES_SIZE, NEXT_ALONE, NEXT_BESIDE_PREVIOUS, Failure,
-    card_centre, close_sheet_with_not_now, complete_introduction, next_alone, on_purple_deck,
-    on_theme_list, parse_arguments, previous_shown, run_suite, sheet_shown, shuffle_on, utc_now,
+    BUTTON, CLOSE, FINISH, FIRST_KISSES, FIRST_KISSES_SIZE, FLIRTY_STARTERS, NEXT, Failure,
+    close_sheet_with_not_now, complete_introduction, next_alone, on_purple_deck, on_theme_list,
+    open_theme, parse_arguments, previous_shown, run_suite, sheet_shown, shuffle_on, theme_card,
+    utc_now,
 )
 
 
@@ -43,10 +44,10 @@ def scenario_first_launch(s, config_home):
     close_sheet_with_not_now(s, app)
 
     # The first-kisses deck: one step by click, back by Left, then to the end by keys and clicks.
-    app.click(card_centre(FIRST_KISSES))
+    open_theme(app, FIRST_KISSES)
     app.settle(lambda shot: on_purple_deck(shot) and next_alone(shot),
                "the purple deck on its first card")
-    app.click(NEXT_ALONE)
+    app.tap(BUTTON, NEXT)
     app.wait_count(1)
     app.wait_screen(previous_shown, "Previous to show after one step")
     app.key("Left")
@@ -58,7 +59,7 @@ def scenario_first_launch(s, config_home):
     for step in range(FIRST_KISSES_SIZE - 1):
         how = inputs[step % len(inputs)]
         if how == "click":
-            app.click(NEXT_BESIDE_PREVIOUS)
+            app.tap(BUTTON, NEXT)
         else:
             app.key(how)
         forward += 1
@@ -75,7 +76,7 @@ def scenario_first_launch(s, config_home):
 
     # On the last card the button reads Finish; it closes the deck and counts once more. The
     # list slides back in under the pointer, which must not open the card there.
-    app.click(NEXT_BESIDE_PREVIOUS)
+    app.tap(BUTTON, FINISH)
     app.wait_count(forward + 1)
     app.wait_screen(on_theme_list, "the theme list after Finish")
     shot = app.wait_still("after Finish")
@@ -104,7 +105,7 @@ def scenario_second_launch(s, config_home):
 
     # Open a deck, step twice, shuffle back to the top, close: two more questions, no more.
     count = before.get("review_questionCount", 0)
-    app.click(card_centre(FIRST_KISSES))
+    open_theme(app, FIRST_KISSES)
     app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh), "the purple deck")
     for _ in range(2):
         app.key("Right")
@@ -116,10 +117,10 @@ def scenario_second_launch(s, config_home):
                     "a shuffled deck back on its first card")
     app.key("Escape")
     app.settle(on_theme_list, "the theme list after Escape")
-    app.click(card_centre(FIRST_KISSES))
+    open_theme(app, FIRST_KISSES)
     app.settle(lambda sh: on_purple_deck(sh) and next_alone(sh) and not shuffle_on(sh),
                "the purple deck, in order again")
-    app.click(CLOSE_BUTTON)
+    app.tap(BUTTON, CLOSE)
     app.settle(on_theme_list, "the theme list after the close button")
     stored = s.clean_exit(app)
     if stored is not None:
@@ -156,8 +157,9 @@ def scenario_next_day(s, config_home):
     s.check(after.get("review_installDate") == stored["review_installDate"],
             "review_installDate was rewritten")
 
-    # The dimmed backdrop keeps taps from the list under it.
-    app.click(card_centre(0))
+    # The dimmed backdrop keeps taps from the list under it: a tap where the first card lies.
+    tree, card = app.control(BUTTON, theme_card(FLIRTY_STARTERS))
+    app.click(tree.centre(card))
     shot = app.wait_still("after a tap on the backdrop")
     if not s.check(sheet_shown(shot), "a tap on the backdrop closed the rating sheet"):
         s.keep_evidence(app, "backdrop-tap")

@@ -16,7 +16,6 @@ headless phoc the seat phosh needs), keys from wtype. Every wait is for a condit
 Exits 77 (skipped) when phoc, phosh or a tool this needs is not installed.
 """
 import ctypes
-import json
 import os
 import plistlib
 import re
@@ -35,14 +34,9 @@ import harness  # noqa: E402
 from harness import TIMEOUT, Failure, wait_for  # noqa: E402
 from wayland import WAYLAND_LEAKS  # noqa: E402
 
-SKIP = 77
 PR_SET_CHILD_SUBREAPER = 36
 PHOSH = "/usr/libexec/phosh"
-ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 OSK = "sm.puri.OSK0"
-# The accessibility bindings are Debian's, for Debian's interpreter, whichever runs this file.
-SYSTEM_PYTHON = "/usr/bin/python3"
-ACCESSIBLE = os.path.join(HERE, "phone", "accessible.py")
 
 OUTPUT = "HEADLESS-1"
 # The output in pixels, upright, and its scale: a phone's.
@@ -59,7 +53,6 @@ SESSION_ENV = {
     "DESKTOP_SESSION": "phosh",
     "XDG_SESSION_TYPE": "wayland",
 }
-COUNTER = re.compile(r"^(\d+) of (\d+)$")
 SOURCE = os.path.normpath(os.path.join(HERE, os.pardir, os.pardir))
 # Objects that only hold others: they may share their place with what they hold.
 CONTAINERS = {"frame", "panel", "filler", "list", "list item", "scroll pane", "page tab list",
@@ -153,7 +146,7 @@ class Shell:
         # only when a screen reader asks for it, or when told to).
         base.update(harness.with_leak_exit_code(
             {"LSAN_OPTIONS": os.environ.get("LSAN_OPTIONS", "")}))
-        base.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        base.update(harness.ACCESSIBLE_APP_ENV)
         base.update(HOME=home, XDG_RUNTIME_DIR=self.runtime_dir,
                     XDG_CONFIG_HOME=os.path.join(home, "config"),
                     XDG_DATA_HOME=os.path.join(home, "data"),
@@ -161,12 +154,9 @@ class Shell:
                     GSETTINGS_BACKEND="memory", LANG="C.UTF-8", **SESSION_ENV)
         if install_game:
             install_launcher(s.exe, base["XDG_DATA_HOME"])
-        self.bus = harness.SessionBus(s.workdir, env=base)
+        self.bus = harness.SessionBus(s.workdir, env=base, accessible=True)
         try:
             self.env = dict(base, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
-            self.bus.start([ATSPI_LAUNCHER, "--launch-immediately"], "at-spi-bus-launcher",
-                           env=self.env, stdout=open(os.path.join(s.workdir, "at-spi.log"), "wb"),
-                           stderr=subprocess.STDOUT)
             config = os.path.join(s.workdir, "phoc.ini")
             with open(config, "w") as f:
                 f.write(f"[core]\nxwayland=false\n\n[output:{OUTPUT}]\n"
@@ -221,12 +211,7 @@ class Shell:
         return True
 
     def on_bus(self, name):
-        self.alive()
-        reply = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
-            env=self.env, capture_output=True, timeout=TIMEOUT)
-        return reply.returncode == 0 and b"boolean true" in reply.stdout
+        return self.alive() and self.bus.has_owner(name)
 
     def answer(self, expected):
         """The pointer's answer to a line, given once phoc has handled it."""
@@ -323,27 +308,18 @@ class PhoneApp(harness.App):
         self.shell.save_capture(path)
 
     def tree(self):
-        """The game's showing objects (see phone/accessible.py)."""
+        """The game's showing objects (see accessible.py)."""
         self.alive()
         return app_tree(self.shell, self.proc.pid)
 
     def wait_tree(self, predicate, what):
-        """Waits for a tree that passes predicate and is at rest: read twice alike, so that a
-        screen sliding in or out is not taken for the screen in place."""
-        last = [None]
+        return super().wait_tree(predicate, what, interval=0.2)
 
-        def at_rest():
-            tree = self.tree()
-            still = last[0] is not None and last[0].nodes == tree.nodes
-            last[0] = tree
-            return tree if still and predicate(tree) else None
-        return wait_for(at_rest, what, interval=0.2)
-
-    def tap(self, tree, node):
+    def tap_on(self, tree, node):
         """A tap on the middle of node, as it lies in the window tree's frame on the output."""
-        x, y, w, h = node["box"]
+        x, y = tree.centre(node)
         ox, oy = tree.frame_origin()
-        self.shell.tap((ox + x + w // 2, oy + y + h // 2))
+        self.shell.tap((ox + x, oy + y))
 
 
 class Adopted:
@@ -392,14 +368,8 @@ class GridApp(PhoneApp):
         self.maps = []
 
 
-class Tree:
-    def __init__(self, nodes):
-        self.nodes = nodes
-
-    @property
-    def frame(self):
-        frames = [n for n in self.nodes if n["role"] == "frame" and n["parent"] is None]
-        return frames[0] if len(frames) == 1 else None
+class Tree(harness.Tree):
+    """The game's window as phoc shows it, between phosh's bars."""
 
     def frame_origin(self):
         """Where the window's content starts on the output, in logical pixels: at the top left of
@@ -413,37 +383,12 @@ class Tree:
         _, _, w, h = self.frame["box"]
         return w > h
 
-    def find(self, role=None, name=None):
-        return [n for n in self.nodes
-                if (role is None or n["role"] == role)
-                and (name is None or (name.match(n["name"]) if isinstance(name, re.Pattern)
-                                      else n["name"] == name))]
-
-    def one(self, role=None, name=None):
-        found = self.find(role, name)
-        return found[0] if len(found) == 1 else None
-
-    def counter(self):
-        """The deck's position and length as its counter says them, or None."""
-        found = self.find("label", COUNTER)
-        if len(found) != 1:
-            return None
-        position, total = COUNTER.match(found[0]["name"]).groups()
-        return int(position), int(total)
-
     def frame_of(self, node):
         """The index of the window node lies in."""
         i = self.nodes.index(node)
         while self.nodes[i]["parent"] is not None:
             i = self.nodes[i]["parent"]
         return i
-
-    def in_list(self, node):
-        while node["parent"] is not None:
-            node = self.nodes[node["parent"]]
-            if node["role"] == "list":
-                return True
-        return False
 
     def faults(self):
         """What is wrong with the screen's layout: an object outside the window (a scrolling
@@ -461,13 +406,13 @@ class Tree:
             if w <= 0 or h <= 0:
                 continue
             if x < 0 or y < 0 or x + w > fw or y + h > fh:
-                faults.append(f"{describe(node)} is not inside the {fw} x {fh} window")
+                faults.append(f"{harness.describe(node)} is not inside the {fw} x {fh} window")
         controls = [n for n in self.nodes if n["role"] not in CONTAINERS
                     and n["box"][2] > 0 and n["box"][3] > 0]
         for i, a in enumerate(controls):
             for b in controls[i + 1:]:
                 if overlap(a["box"], b["box"]):
-                    faults.append(f"{describe(a)} and {describe(b)} overlap")
+                    faults.append(f"{harness.describe(a)} and {harness.describe(b)} overlap")
         return faults
 
 
@@ -475,11 +420,6 @@ def overlap(a, b):
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
     return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
-
-
-def describe(node):
-    x, y, w, h = node["box"]
-    return f"{node['role']} “{node['name'][:40]}” at ({x}, {y}) {w} x {h}"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -564,13 +504,13 @@ def scenario_upright_and_turned(s):
     check_layout(s, app, themes, "the theme list upright")
 
     first = themes.find("push button")[0]
-    app.tap(themes, first)
+    app.tap_on(themes, first)
     deck = wait_counter(app, 1, f"a tap on “{first['name']}”")
     total = deck.counter()[1]
     check_layout(s, app, deck, "the deck upright")
     check_no_decoration(s, app, deck, False, "upright")
 
-    app.tap(deck, deck.one("push button", "Next"))
+    app.tap_on(deck, deck.one("push button", "Next"))
     wait_counter(app, 2, "a tap on Next")
     shell.key("Right")
     wait_counter(app, 3, "the Right key")
@@ -583,7 +523,7 @@ def scenario_upright_and_turned(s):
             f"turned, the counter says {turned.counter()}, not 3 of {total}")
     check_layout(s, app, turned, "the deck turned")
     check_no_decoration(s, app, turned, True, "turned")
-    app.tap(turned, turned.one("push button", "Next"))
+    app.tap_on(turned, turned.one("push button", "Next"))
     wait_counter(app, 4, "a tap on Next in the turned window")
 
     shell.turn(False)
@@ -593,7 +533,7 @@ def scenario_upright_and_turned(s):
     check_layout(s, app, upright, "the deck turned back")
     check_no_decoration(s, app, upright, False, "turned back")
 
-    app.tap(upright, upright.one("push button", "Previous"))
+    app.tap_on(upright, upright.one("push button", "Previous"))
     wait_counter(app, 3, "a tap on Previous")
     shell.key("Escape")
     app.wait_tree(lambda t: t.one("list", "Themes") and t.counter() is None,
@@ -673,34 +613,23 @@ def scenario_app_grid(s):
                            and t.find("push button"), "the theme list")
     check_fills_between_bars(s, themes, False, "started from the app grid")
     first = themes.find("push button")[0]
-    app.tap(themes, first)
+    app.tap_on(themes, first)
     deck = wait_counter(app, 1, f"a tap on “{first['name']}”")
     check_no_decoration(s, app, deck, False, "started from the app grid")
     s.terminate_cleanly(app)
 
 
 def app_tree(shell, pid):
-    result = subprocess.run([SYSTEM_PYTHON, ACCESSIBLE, str(pid)], env=shell.env,
-                            capture_output=True, timeout=TIMEOUT)
-    if result.returncode != 0:
-        raise ValueError(f"accessible.py failed: {result.stderr.decode().strip()}")
-    return Tree(json.loads(result.stdout))
+    return Tree(shell.bus.objects(pid))
 
 
 def main():
     args = harness.parse_arguments(
         lambda parser: parser.add_argument("--pointer", required=True))
-    tools = ["phoc", PHOSH, "squeekboard", "grim", "wlr-randr", "wtype", "dbus-daemon",
-             "dbus-send", ATSPI_LAUNCHER,
-             SYSTEM_PYTHON, args.pointer]
+    tools = ["phoc", PHOSH, "squeekboard", "grim", "wlr-randr", "wtype", *harness.SessionBus.TOOLS,
+             args.pointer]
     if harness.tools_missing(tools):
-        return SKIP
-    probe = subprocess.run([SYSTEM_PYTHON, "-c", "import gi; gi.require_version('Atspi', '2.0')"],
-                           capture_output=True)
-    if probe.returncode != 0:
-        print("the AT-SPI bindings for Python (python3-gi, gir1.2-atspi-2.0) are not installed",
-              file=sys.stderr)
-        return SKIP
+        return harness.SKIP
 
     def scenarios(root):
         def with_pointer(run):
@@ -714,6 +643,7 @@ def main():
     libc = ctypes.CDLL(None, use_errno=True)
     if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+    # Without the accessibility bus, where the controls are found, it skips too.
     return harness.run_suite(args, "phone", scenarios, tools=tools)
 
 

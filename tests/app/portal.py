@@ -85,9 +85,8 @@ def tilted(shot, rest):
 
 
 def launch(s, bus, name, config_home=None):
-    env = dict(SETTINGS_DEBUG, DBUS_SESSION_BUS_ADDRESS=bus.address)
     config = config_home or tempfile.mkdtemp(prefix="config-", dir=s.workdir)
-    return s.launch(config, name, screen=bus.screen, env_overrides=env), config
+    return s.launch(config, name, screen=bus.screen, env_overrides=SETTINGS_DEBUG, bus=bus), config
 
 
 def with_portal(s):
@@ -187,8 +186,9 @@ def main():
             ("reduced-motion", scenario_reduced_motion),
             ("no-portal", scenario_no_portal),
         ]
+    # Keys and the screen alone: no tap here needs the accessibility bus.
     return harness.run_suite(harness.parse_arguments(), "portal", scenarios,
-                             tools=harness.X_TOOLS + PortalBus.TOOLS)
+                             tools=harness.X_TOOLS + PortalBus.TOOLS, accessible=False)
 
 
 if __name__ == "__main__":

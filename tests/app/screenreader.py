@@ -31,8 +31,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from harness import (  # noqa: E402
-    DECK_CARD_PROBES, TIMEOUT, TITLE, Failure, card_centre, next_alone, on_intro_page,
-    on_theme_list, previous_shown, quiet_values, seed_store, sheet_shown, shuffle_on, wait_for,
+    BUTTON, DECK_CARD_PROBES, FLIRTY_STARTERS, TIMEOUT, TITLE, Failure, describe_name,
+    next_alone, on_intro_page, on_theme_list, previous_shown, quiet_values, seed_store,
+    sheet_shown, shuffle_on, theme_card, wait_for,
 )
 
 # ---------------------------------------------------------------------------------------------
@@ -88,7 +89,7 @@ def deck_alone(shot):
 
 
 class Step:
-    """A key (or a click, as ("click", point)), what the game does in return (a predicate on
+    """A key (or a tap, as ("tap", role, name)), what the game does in return (a predicate on
     the screen, or a question count the settings file must reach), and the phrases to hear."""
 
     def __init__(self, action, phrases, screen=None, count=None):
@@ -101,7 +102,9 @@ class Step:
     def label(self):
         if self.action is None:
             return "launch"
-        return self.action if isinstance(self.action, str) else f"click at {self.action[1]}"
+        if isinstance(self.action, str):
+            return self.action
+        return f"a tap on “{describe_name(self.action[2])}”"
 
 
 def first_run():
@@ -139,11 +142,11 @@ SCENARIOS = {
         Step("space", ["Shuffle off", card(DATE_NIGHT_DECK[0], 1)]),
         Step("Escape", ["Date Night"], screen=on_theme_list),
     ]),
-    # Ten steps through a deck (opened with a click, so that the deck is heard whatever the
+    # Ten steps through a deck (opened with a tap, so that the deck is heard whatever the
     # list does with keys) bring the rating sheet; Escape closes it and the card is read again.
     "rating-sheet": (ten_moves_due, [
         Step(None, [WINDOW, FLIRTY], screen=on_theme_list),
-        Step(("click", card_centre(0)), [card(FLIRTY_DECK[0], 1)],
+        Step(("tap", BUTTON, theme_card(FLIRTY_STARTERS)), [card(FLIRTY_DECK[0], 1)],
              screen=lambda shot: deck_alone(shot) and next_alone(shot)),
         *[Step("Right", [card(FLIRTY_DECK[n], n + 1)], screen=previous_shown, count=n)
           for n in range(1, 10)],
@@ -161,8 +164,6 @@ ORCA_OWN = {"Screen reader on.", "Screen reader off."}
 QUIET = 1.5
 # Orca 43 sometimes ignores SIGTERM.
 ORCA_EXIT_TIMEOUT = 10.0
-ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-SKIP = 77
 
 SPEECH = re.compile(r"^(?P<time>\d\d:\d\d:\d\d\.\d{6}) - SPEECH OUTPUT: '(?P<text>.*)'"
                     r"(?P<echo> ?)(?: voice=\S+)?\s*(?:\{.*\})?$")
@@ -355,14 +356,12 @@ class Desktop:
                     XDG_DATA_HOME=os.path.join(home, "data"),
                     XDG_CACHE_HOME=os.path.join(home, "cache"),
                     GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
-        self.bus = harness.SessionBus(s.workdir, env=base)
+        self.bus = harness.SessionBus(s.workdir, env=base, accessible=True)
         self.orca = None
         try:
             env = dict(base, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
-            for command in ([ATSPI_LAUNCHER, "--launch-immediately"], ["openbox"]):
-                name = os.path.basename(command[0])
-                self.bus.start(command, name, env=env, stderr=subprocess.STDOUT,
-                               stdout=open(os.path.join(s.workdir, f"{name}.log"), "wb"))
+            self.bus.start(["openbox"], "openbox", env=env, stderr=subprocess.STDOUT,
+                           stdout=open(os.path.join(s.workdir, "openbox.log"), "wb"))
             # No sound card: with a speech server Orca stops after a phrase or two. With none it
             # logs every phrase and speaks nowhere.
             self.orca = Orca(s.workdir, dict(
@@ -371,9 +370,6 @@ class Desktop:
         except BaseException:
             self.close()
             raise
-
-    def app_env(self):
-        return {"DBUS_SESSION_BUS_ADDRESS": self.bus.address}
 
     def close(self):
         if self.orca:
@@ -437,8 +433,7 @@ def run_scenario(s, seed, steps):
         config_home = seed_store(s, seed())
         times.append(datetime.datetime.now())
         began = time.monotonic()
-        app = s.launch(config_home, s.name, screen=desktop.screen,
-                       env_overrides=desktop.app_env())
+        app = s.launch(config_home, s.name, screen=desktop.screen, bus=desktop.bus)
         activate(app)
         for index, step in enumerate(steps):
             if index:
@@ -449,7 +444,7 @@ def run_scenario(s, seed, steps):
                     app.alive()
                     app.x("key", step.action)
                 else:
-                    app.click(step.action[1])
+                    app.tap(*step.action[1:])
             settle(app, desktop.orca, step, began)
     except Failure:
         if app:
@@ -474,16 +469,17 @@ def make_scenarios(root):
 
 def main():
     args = harness.parse_arguments()
-    missing = [tool for tool in ("orca", "openbox", ATSPI_LAUNCHER) if not shutil.which(tool)]
+    missing = [tool for tool in ("orca", "openbox", harness.ATSPI_LAUNCHER)
+               if not shutil.which(tool)]
     if missing:
         print(f"skipped: not installed: {', '.join(missing)}", file=sys.stderr)
-        return SKIP
+        return harness.SKIP
     if shutil.which("pgrep") and other_orcas():
         print(f"skipped: Orca already runs for this user (pids {' '.join(other_orcas())}); "
               "there can be only one, and the test does not replace it", file=sys.stderr)
-        return SKIP
+        return harness.SKIP
     return harness.run_suite(args, "screenreader", make_scenarios,
-                             tools=harness.X_TOOLS + harness.SessionBus.TOOLS + ("pgrep",))
+                             tools=harness.X_TOOLS + ("pgrep",))
 
 
 if __name__ == "__main__":

@@ -108,8 +108,10 @@ class WaylandApp(harness.App):
 
     known_leaks = WAYLAND_LEAKS
 
-    def __init__(self, exe, compositor, config_home, workdir, name, x_screen=None):
+    def __init__(self, exe, compositor, config_home, workdir, name, x_screen=None, bus=None):
+        """bus: a session bus with the accessibility bus on it, where taps find the controls."""
         self.compositor = compositor
+        self.bus = bus
         self.x_screen = x_screen
         self.config_home = config_home
         self.stderr_path = os.path.join(workdir, f"{name}.stderr")
@@ -122,6 +124,8 @@ class WaylandApp(harness.App):
             env.pop(key, None)
         env.update(QT_QPA_PLATFORM="wayland", XDG_CONFIG_HOME=config_home, LANG="C.UTF-8",
                    QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+        if bus:
+            env.update(bus.app_env())
         self.env = harness.with_leak_exit_code(env)
         self.proc = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
@@ -155,8 +159,8 @@ class WaylandApp(harness.App):
                        env=x_env, capture_output=True, timeout=TIMEOUT, check=True)
 
 
-def launch(s, compositor, config_home, name, x_screen=None):
-    app = WaylandApp(s.exe, compositor, config_home, s.workdir, name, x_screen)
+def launch(s, compositor, config_home, name, x_screen=None, bus=None):
+    app = WaylandApp(s.exe, compositor, config_home, s.workdir, name, x_screen, bus)
     s.apps.append(app)
     return app
 
@@ -208,7 +212,8 @@ def scenario_seat(s):
     s.screens.append(compositor)
     config_home = tempfile.mkdtemp(prefix="config-", dir=s.workdir)
     started = utc_now()
-    app = launch(s, compositor, config_home, "seat", x_screen=screen)
+    app = launch(s, compositor, config_home, "seat", x_screen=screen,
+                 bus=s.accessibility_bus())
     harness.complete_introduction(s, app)
     app.wait_screen(harness.sheet_shown, "the rating sheet after the introduction")
     stored = s.clean_exit(app)
@@ -227,7 +232,8 @@ def main():
         ("first-launch-headless", scenario_first_launch),
         ("headless", scenario_headless),
         ("seat", scenario_seat),
-    ], tools=("weston", "weston-screenshooter", "convert", "Xvfb", "xdotool"))
+    ], tools=("weston", "weston-screenshooter", "convert", "Xvfb", "xdotool")
+       + harness.SessionBus.TOOLS)
 
 
 if __name__ == "__main__":
