@@ -1,3 +1,4 @@
+#include "CategoryLog.h"
 #include "FeedbackImpactSink.h"
 #include "PrivateSessionBus.h"
 
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,28 @@ class TestFeedbackImpactSink : public QObject
     QString m_address;
     QByteArray m_monitored;
     int m_markers = 0;
+    // What the sinks say, as a player's log would show it.
+    std::optional<CategoryLog> m_said;
+
+    // What the sinks have said of the daemon since `from`, in order: true where one found it
+    // there, false where one found it gone or absent.
+    QList<bool> daemonNews(qsizetype from = 0) const
+    {
+        QList<bool> news;
+        for (const QString &message : m_said->messages().mid(from)) {
+            if (message.startsWith(u"feedback daemon on the session bus"_s))
+                news << true;
+            else if (message.startsWith(u"no feedback daemon on the session bus"_s))
+                news << false;
+        }
+        return news;
+    }
+    [[nodiscard]] qsizetype saidSoFar() const { return m_said->messages().size(); }
+    // Waits for a sink to say, after `from`, that the daemon is there or not.
+    [[nodiscard]] bool hears(qsizetype from, bool present) const
+    {
+        return QTest::qWaitFor([&] { return daemonNews(from).contains(present); }, bound);
+    }
 
     static QStringList quoted(const QString &block)
     {
@@ -184,6 +209,9 @@ private slots:
         startDaemon();
     }
 
+    void init() { m_said.emplace("tovarin.haptics"); }
+    void cleanup() { m_said.reset(); }
+
     void cleanupTestCase()
     {
         stopDaemon();
@@ -233,7 +261,7 @@ private slots:
     {
         QFETCH(ImpactStyle::Value, style);
         FeedbackImpactSink sink(appId);
-        QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
+        QVERIFY(hears(0, true));
         sink.impactOccurred(style);
 
         const QList<Call> seen = callsUpToNow();
@@ -252,22 +280,24 @@ private slots:
     {
         stopDaemon();
         FeedbackImpactSink sink(appId);
-        QTRY_VERIFY_WITH_TIMEOUT(sink.isOnBus(), bound);
-        QVERIFY(!sink.isConnected());
+        QVERIFY(hears(0, false));
+        QCOMPARE(daemonNews(), QList { false });
         for (int i = 0; i < 3; ++i)
             sink.impactOccurred(ImpactStyle::Soft);
 
         // Any call sent while the daemon was away would be on the monitor before this one.
+        qsizetype from = saidSoFar();
         startDaemon();
-        QTRY_VERIFY_WITH_TIMEOUT(sink.isConnected(), bound);
+        QVERIFY(hears(from, true));
         sink.impactOccurred(ImpactStyle::Heavy);
         const QList<Call> seen = callsUpToNow();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].event, u"button-pressed"_s);
         QCOMPARE(seen[0].answer, u"return"_s);
 
+        from = saidSoFar();
         stopDaemon();
-        QTRY_VERIFY_WITH_TIMEOUT(!sink.isConnected(), bound);
+        QVERIFY(hears(from, false));
         sink.impactOccurred(ImpactStyle::Light);
         startDaemon();
         QVERIFY(callsUpToNow().isEmpty());
@@ -281,14 +311,17 @@ private slots:
             FeedbackImpactSink connecting(appId);
         }
         {
+            const qsizetype from = saidSoFar();
             auto sink = std::make_unique<FeedbackImpactSink>(appId);
-            QTRY_VERIFY_WITH_TIMEOUT(sink->isConnected(), bound);
+            QVERIFY(hears(from, true));
             for (int i = 0; i < 5; ++i)
                 sink->impactOccurred(ImpactStyle::Rigid);
         }
         // A later sink's answer comes back after theirs, and the marker's after that.
+        // The sinks before it are gone: what is said now is its own.
+        const qsizetype from = saidSoFar();
         FeedbackImpactSink later(appId);
-        QTRY_VERIFY_WITH_TIMEOUT(later.isConnected(), bound);
+        QVERIFY(hears(from, true));
         later.impactOccurred(ImpactStyle::Light);
         const QList<Call> seen = callsUpToNow();
         QCOMPARE(seen.size(), 6);

@@ -26,7 +26,6 @@ constexpr int playOnce = -1;
 class FeedbackImpactSink::Link final : public QObject
 {
 public:
-    bool onBus = false;
     bool daemonPresent = false;
 
     // Joins the bus, then follows the daemon's name: changes as they come, and whether it is
@@ -40,7 +39,6 @@ public:
                 << "no session bus; impacts are silent:" << bus.lastError().message();
             return;
         }
-        onBus = true;
         auto *watcher
             = new QDBusServiceWatcher(busName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
@@ -105,16 +103,6 @@ QByteArray FeedbackImpactSink::eventName(ImpactStyle::Value style)
 QByteArray FeedbackImpactSink::profile()
 {
     return QByteArrayLiteral("quiet");
-}
-
-bool FeedbackImpactSink::isOnBus() const
-{
-    return m_link->onBus;
-}
-
-bool FeedbackImpactSink::isConnected() const
-{
-    return m_link->daemonPresent;
 }
 
 void FeedbackImpactSink::impactOccurred(ImpactStyle::Value style)

@@ -28,11 +28,6 @@ public:
     // Impacts go to the daemon's profile for haptics alone: a tap should not also click.
     [[nodiscard]] static QByteArray profile();
 
-    // Connected to the session bus (the daemon may or may not be there).
-    [[nodiscard]] bool isOnBus() const;
-    // On the bus, and the daemon owns its name there.
-    [[nodiscard]] bool isConnected() const;
-
 private:
     class Link;
     const QString m_appId;
