@@ -1,5 +1,6 @@
 #include "QuestionViewModel.h"
 #include "ReviewRequestManager.h"
+#include "SeededRandom.h"
 #include "ServiceDoubles.h"
 #include "StatementText.h"
 #include "StoredKeys.h"
@@ -29,14 +30,6 @@ QStringList catalogue(const Theme &theme)
     QStringList list;
     for (int i = 0; i < theme.questionCount(); ++i)
         list << theme.question(i);
-    return list;
-}
-
-QList<int> identity(int n)
-{
-    QList<int> list;
-    for (int i = 0; i < n; ++i)
-        list << i;
     return list;
 }
 

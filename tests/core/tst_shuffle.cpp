@@ -55,14 +55,6 @@ double chiSquare(const QList<int> &observed, int draws)
     return sum;
 }
 
-QList<int> identity(int n)
-{
-    QList<int> list;
-    for (int i = 0; i < n; ++i)
-        list << i;
-    return list;
-}
-
 Uniformity measure(RandomSource &random, int draws)
 {
     constexpr int cards = 25;

@@ -29,3 +29,12 @@ public:
 private:
     std::mt19937_64 m_engine;
 };
+
+// 0, 1, …, n - 1: a deck's positions before a shuffle, for checking what one made of them.
+[[nodiscard]] inline QList<int> identity(int n)
+{
+    QList<int> list;
+    for (int i = 0; i < n; ++i)
+        list << i;
+    return list;
+}
