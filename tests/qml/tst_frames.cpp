@@ -138,17 +138,33 @@ class TestFrames : public QObject
 private slots:
     void initTestCase() { Fonts::load(); }
 
-    // The introduction at launch and after each press of its button: the pager springs to the
-    // next page and draws while it moves; frames stop once it is within half a device pixel of
-    // the page, where the picture no longer changes.
+    // Each of the window's two roots at launch: a handful of frames, then none.
+    void atLaunch_data()
+    {
+        QTest::addColumn<bool>("home");
+        QTest::addRow("the introduction") << false;
+        QTest::addRow("the theme list") << true;
+    }
+
+    void atLaunch()
+    {
+        QFETCH(bool, home);
+        Launch launch(home);
+        QVERIFY(launch.window());
+        const int frames = launch.framesToRest();
+        qInfo("%s at launch: %d frames", QTest::currentDataTag(), frames);
+        QVERIFY2(frames >= 1 && frames <= handful,
+            qPrintable(u"%1 drew %2 frames at launch"_s.arg(QTest::currentDataTag()).arg(frames)));
+    }
+
+    // The introduction after each press of its button: the pager springs to the next page and
+    // draws while it moves; frames stop once it is within half a device pixel of the page, where
+    // the picture no longer changes.
     void introduction()
     {
         Launch launch(false);
         QVERIFY(launch.window());
-        const int atLaunch = launch.framesToRest();
-        qInfo("introduction at launch: %d frames", atLaunch);
-        QVERIFY2(atLaunch >= 1 && atLaunch <= handful,
-            qPrintable(u"the introduction drew %1 frames at launch"_s.arg(atLaunch)));
+        QVERIFY(launch.framesToRest() >= 0);
 
         auto *pager = launch.find(u"pager"_s);
         QVERIFY(pager);
@@ -185,15 +201,12 @@ private slots:
         }
     }
 
-    // The theme list at launch, a deck opened, stepped through and closed: each settles.
+    // A deck opened from the theme list, stepped through and closed: each settles.
     void home()
     {
         Launch launch(true);
         QVERIFY(launch.window());
-        const int atLaunch = launch.framesToRest();
-        qInfo("theme list at launch: %d frames", atLaunch);
-        QVERIFY2(atLaunch >= 1 && atLaunch <= handful,
-            qPrintable(u"the theme list drew %1 frames at launch"_s.arg(atLaunch)));
+        QVERIFY(launch.framesToRest() >= 0);
 
         auto *stack = launch.find(u"homeRoot"_s);
         QVERIFY(stack);
