@@ -119,7 +119,9 @@ Item {
             rightPadding: card.statementSidePadding
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
+            // Between words only: a word too long for a line shrinks the statement instead of
+            // breaking in two.
+            wrapMode: Text.WordWrap
             text: card.text
             textFormat: Text.PlainText
             font: card.statementFont
@@ -153,7 +155,7 @@ Item {
         width: statement.width
         leftPadding: statement.leftPadding
         rightPadding: statement.rightPadding
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         text: card.shrinkToFit ? card.text : ""
         textFormat: Text.PlainText
         font: card.statementFont
@@ -168,7 +170,7 @@ Item {
         width: statement.width
         leftPadding: statement.leftPadding
         rightPadding: statement.rightPadding
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         text: card.shrinkToFit && card.room < card.implicitHeight ? card.text : ""
         textFormat: Text.PlainText
         font.family: card.statementFont.family

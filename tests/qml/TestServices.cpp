@@ -122,6 +122,19 @@ QVariantMap TestServices::longestStatement() const
     return longest;
 }
 
+QVariantMap TestServices::statementWith(const QString &word) const
+{
+    const QList<Theme> &themes = Theme::allThemes();
+    for (qsizetype t = 0; t < themes.size(); ++t) {
+        const std::span<const QStringView> questions = themes.at(t).questions();
+        for (size_t q = 0; q < questions.size(); ++q) {
+            if (questions[q].contains(word))
+                return { { u"theme"_s, int(t) }, { u"index"_s, int(q) } };
+        }
+    }
+    return {};
+}
+
 void TestServices::advance(int ms)
 {
     m_services->time.advance(std::chrono::milliseconds(ms));

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] QStringList languages() const;
     // The catalogue's longest statement: { theme, index } of it in catalogue order.
     [[nodiscard]] Q_INVOKABLE QVariantMap longestStatement() const;
+    // The first statement holding `word`: { theme, index } of it in catalogue order, or empty.
+    [[nodiscard]] Q_INVOKABLE QVariantMap statementWith(const QString &word) const;
     Q_INVOKABLE void advance(int ms);
     [[nodiscard]] Q_INVOKABLE QDateTime now() const;
 

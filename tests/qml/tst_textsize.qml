@@ -216,6 +216,54 @@ Item {
             verifyWithin("next chevron", rectOf(findChild(view, "nextChevron")), "next", next)
         }
 
+        // The catalogue's longest words, each one word to the line breaker (the hyphens do not
+        // break), on the narrow phones at large text sizes: each shrinks its statement rather
+        // than break in two or run past the card's side.
+        function test_whole_words_data() {
+            const rows = []
+            for (const word of ["three‑year‑old", "notifications", "conversation"]) {
+                for (const size of [[360, 640], [390, 844]]) {
+                    for (const scale of [1.5, 2.0]) {
+                        rows.push({ tag: word + " at " + size[0] + " × " + size[1] + " at " + scale,
+                                    word: word, width: size[0], height: size[1], scale: scale, language: "" })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_whole_words(data) {
+            const found = TestServices.statementWith(data.word)
+            verify(found.theme !== undefined, "no statement holds " + data.word)
+            const window = openWindow(data, "deck")
+            const stack = findChild(window.contentItem, "homeRoot").item
+            stack.currentItem.open(found.theme)
+            tryCompare(stack, "busy", false)
+            const view = stack.currentItem
+            for (let i = 0; i < found.index; ++i) {
+                view.deck.nextQuestion()
+                TestServices.advance(100)
+            }
+            verify(view.deck.cardText.includes(data.word))
+            waitForRendering(window.contentItem)
+
+            const statement = findChild(findChild(view, "card"), "cardText")
+            const room = statement.width - statement.leftPadding - statement.rightPadding
+            // The least size the statement may shrink to still holds the word on one line.
+            wordMetrics.font = statement.font
+            wordMetrics.font.pixelSize = statement.minimumPixelSize
+            wordMetrics.text = data.word
+            verify(wordMetrics.advanceWidth <= room,
+                   data.word + " is " + wordMetrics.advanceWidth + " wide at the least size, in " + room)
+            verify(statement.paintedWidth <= room + 0.5,
+                   "a line of the statement is " + statement.paintedWidth + " wide in " + room)
+            verify(!statement.truncated, "the statement ends in an ellipsis")
+        }
+
+        TextMetrics {
+            id: wordMetrics
+        }
+
         function test_introduction_data() {
             return testCase.rows()
         }
