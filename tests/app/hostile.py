@@ -8,7 +8,6 @@ unchanged, and no hang (every wait bounded by a generous limit, none timed).
 Usage: hostile.py <tovarin executable> [--artifacts DIR] [--only NAME ...]
 """
 import os
-import shutil
 import socket
 import stat
 import subprocess
