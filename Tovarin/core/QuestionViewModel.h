@@ -13,8 +13,8 @@ class HapticFeedback;
 class MainQueue;
 class RandomSource;
 
-// What a deck acts through, handed over by the game that opens it. They must outlive the steps
-// pending on the queue; the game's do, its queue going last.
+// What a deck acts through, handed over by the game that opens it. A step still pending on the
+// queue uses the random source and the count, so those must outlive the queue or its steps.
 struct DeckServices
 {
     HapticFeedback &haptics;

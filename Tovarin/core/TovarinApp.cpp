@@ -10,12 +10,7 @@
 
 TovarinApp::TovarinApp(const Services &services, QObject *parent)
     : QObject(parent)
-    , m_defaults(services.defaults)
-    , m_clock(services.clock)
-    , m_mainQueue(services.mainQueue)
-    , m_scenes(services.scenes)
-    , m_ratingPrompt(services.ratingPrompt)
-    , m_random(services.random)
+    , m_services(services)
     , m_haptics(services.defaults, services.impactSink)
     , m_favoritesManager(new FavoritesManager(services.defaults, this))
     , m_hasCompletedOnboarding(services.defaults.value(StoredKeys::hasCompletedOnboarding))
@@ -31,14 +26,14 @@ void TovarinApp::setHasCompletedOnboarding(bool completed)
     // The flag first, so the window turns to the theme list; then the stored key.
     m_hasCompletedOnboarding = true;
     emit hasCompletedOnboardingChanged();
-    m_defaults.setValue(StoredKeys::hasCompletedOnboarding, true);
+    m_services.defaults.setValue(StoredKeys::hasCompletedOnboarding, true);
 }
 
 ReviewRequestManager &TovarinApp::reviewRequestManager()
 {
     if (!m_reviewRequestManager) {
-        m_reviewRequestManager
-            = std::make_unique<ReviewRequestManager>(m_defaults, m_clock, m_scenes, m_ratingPrompt);
+        m_reviewRequestManager = std::make_unique<ReviewRequestManager>(
+            m_services.defaults, m_services.clock, m_services.scenes, m_services.ratingPrompt);
     }
     return *m_reviewRequestManager;
 }
@@ -53,7 +48,7 @@ OnboardingViewModel *TovarinApp::startIntroduction(QObject *owner)
 QuestionViewModel *TovarinApp::openDeck(const Theme &theme, QObject *owner)
 {
     return new QuestionViewModel(theme,
-        { m_haptics, m_mainQueue, m_random,
+        { m_haptics, m_services.mainQueue, m_services.random,
             [app = QPointer(this)] {
                 // A step may land after its screen is gone, but not after the game.
                 if (app)

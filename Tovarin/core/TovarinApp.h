@@ -11,14 +11,7 @@
 
 #include <memory>
 
-class Clock;
-class ImpactSink;
-class MainQueue;
-class RandomSource;
-class RatingPrompt;
 class ReviewRequestManager;
-class SceneProvider;
-class UserDefaults;
 
 // The game: its launch state (the favourites store, whether the introduction is done), and the
 // screens' models, each handed the services it acts through, made from the platform's services
@@ -63,12 +56,7 @@ signals:
 private:
     void completeOnboarding();
 
-    UserDefaults &m_defaults;
-    const Clock &m_clock;
-    MainQueue &m_mainQueue;
-    const SceneProvider &m_scenes;
-    RatingPrompt &m_ratingPrompt;
-    RandomSource &m_random;
+    const Services m_services;
     HapticFeedback m_haptics;
     std::unique_ptr<ReviewRequestManager> m_reviewRequestManager;
     FavoritesManager *m_favoritesManager;
